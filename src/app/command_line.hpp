@@ -1,0 +1,34 @@
+// The command line: what the user asked for, parsed and checked.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zorka::app {
+
+enum class Action { play, headless, help, version, maze };
+
+struct Options {
+  Action action = Action::play;
+  std::optional<int> seed;    // 0..255
+  std::string keys_file;      // --keys
+  std::string replay_file;    // --replay
+  std::string record_file;    // --record
+  std::string stream_file;    // --stream ('-' for stdout)
+  bool print_screen = false;  // --screen
+  std::optional<int> maze;    // --maze N; -1 for all
+};
+
+// A command line that cannot be run; the message is shown after "zorka: ".
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Options parse_command_line(const std::vector<std::string>& args);
+
+// The --help text.
+std::string help_text();
+
+}  // namespace zorka::app

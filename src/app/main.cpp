@@ -1,0 +1,34 @@
+// zorka: picks the frontend the command line asks for and runs the game.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/file_io.hpp"
+#include "app/headless_mode.hpp"
+#include "app/play_mode.hpp"
+
+int main(int argc, char** argv) {
+  using namespace zorka::app;
+  try {
+    const Options options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+      case Action::help: std::cout << help_text(); return 0;
+      case Action::version: std::cout << "zorka " << ZORKA_VERSION << '\n'; return 0;
+      case Action::headless: return run_headless(options);
+      case Action::maze: throw UsageError("--maze is not available yet");
+      case Action::play: return run_play(options);
+    }
+  } catch (const UsageError& error) {
+    std::cerr << "zorka: " << error.what() << '\n';
+    return 2;
+  } catch (const FileError& error) {
+    std::cerr << "zorka: " << error.what() << '\n';
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "zorka: " << error.what() << '\n';
+    return 2;
+  }
+  return 0;
+}

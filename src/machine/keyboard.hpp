@@ -1,0 +1,45 @@
+// The keyboard: a type-ahead buffer of typed characters and the key matrix
+// of 16 groups of 8 keys (bit k of group g is the key with scan code 8g + k).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace zorka::machine {
+
+inline constexpr int kKeyGroups = 16;
+inline constexpr int kScanSpace = 0x34;
+inline constexpr int kScanReturn = 0x1C;
+
+// Scan code of the key that types a character, or -1 when no single key does.
+int scan_code_for(std::uint8_t ch);
+
+class Keyboard {
+ public:
+  // A character arrives in the type-ahead buffer.
+  void type(std::uint8_t ch) { buffer_.push_back(ch); }
+  [[nodiscard]] bool has_char() const { return !buffer_.empty(); }
+  // The oldest waiting character; call only when has_char().
+  std::uint8_t take_char();
+  void flush() { buffer_.clear(); }
+  [[nodiscard]] std::size_t waiting() const { return buffer_.size(); }
+
+  // Key matrix. A pressed key stays down until released; a tapped key is
+  // down until the first sense of its group has seen it.
+  void press(int scan);
+  void release(int scan);
+  void tap(int scan);
+  void release_all();
+  // State byte of a group (0..15); reading it ends the taps it reports.
+  std::uint8_t sense(int group);
+  // The state byte without ending taps, for display and tests.
+  [[nodiscard]] std::uint8_t peek(int group) const;
+
+ private:
+  std::deque<std::uint8_t> buffer_;
+  std::array<std::uint8_t, kKeyGroups> held_{};
+  std::array<std::uint8_t, kKeyGroups> tapped_{};
+};
+
+}  // namespace zorka::machine

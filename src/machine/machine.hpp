@@ -1,0 +1,72 @@
+// The machine the library runs on: text screen, keyboard, seconds clock and
+// buzzer. A plain model with no I/O of its own; a frontend presents it and
+// feeds it through a Driver.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "machine/keyboard.hpp"
+#include "machine/text_screen.hpp"
+
+namespace zorka::machine {
+
+struct Buzzer {
+  bool sounding = false;
+  std::uint16_t divisor = 1229;  // the timer counter's divisor; pitch = timer clock / divisor
+};
+
+struct Clock {
+  std::int64_t seconds = 0;  // whole seconds, as the calendar clock counts them
+};
+
+class Machine {
+ public:
+  TextScreen screen;
+  Keyboard keyboard;
+  Clock clock;
+  Buzzer buzzer;
+
+  // The console stream: every byte goes to the screen and then to each listener.
+  void output(std::string_view bytes);
+  using Listener = std::function<void(std::string_view)>;
+  void add_listener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+ private:
+  std::vector<Listener> listeners_;
+};
+
+// What the library is waiting for when it hands control to the frontend.
+enum class WaitFor : std::uint8_t {
+  key,         // a character in the type-ahead buffer
+  key_matrix,  // a change of the key matrix
+  clock_tick,  // the seconds clock to move on
+};
+
+// The frontend's side of the machine: brings outside events into the model.
+class Driver {
+ public:
+  Driver() = default;
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+  virtual ~Driver() = default;
+
+  // Takes in whatever the outside world has delivered (keys, releases, the
+  // time) without blocking.
+  virtual void sync(Machine& machine) = 0;
+  // Blocks until what is waited for may have happened; the screen is brought
+  // to the user first. A frontend with no more input throws InputEnded.
+  virtual void wait(Machine& machine, WaitFor what) = 0;
+  // A short pause of the game's counting loops, given in loop iterations.
+  virtual void delay(Machine& machine, std::int32_t iterations) = 0;
+};
+
+// Thrown by a driver when its input has run out or the user has gone away.
+struct InputEnded {
+  int status;  // exit status the program should end with
+};
+
+}  // namespace zorka::machine

@@ -1,0 +1,92 @@
+// The 80 x 25 text screen, driven by the console byte stream.
+//
+// It understands the sequences the library writes (cursor position, colour
+// and mode, cursor and function-row visibility, clear screen, clear to end),
+// CR, LF, BEL and Shift-JIS text. Any other byte stream is accepted: unknown
+// or cut-off sequences are dropped, invalid pairs show a replacement
+// character, and the parser never loses its place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorka::machine {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+enum class Mode : std::uint8_t { plain = 0, reverse = 1, blink = 2 };
+
+// Colour numbers as the game names them: bit 0 blue, bit 1 red, bit 2 green.
+struct Attribute {
+  std::uint8_t color = 7;
+  Mode mode = Mode::plain;
+  friend bool operator==(const Attribute&, const Attribute&) = default;
+};
+
+struct Cell {
+  enum class Part : std::uint8_t { single, left, right };
+  // The character's bytes: one byte (second is 0), or a Shift-JIS pair stored
+  // in both halves of a double-width character.
+  std::uint8_t first = ' ';
+  std::uint8_t second = 0;
+  Part part = Part::single;
+  Attribute attr{};
+  friend bool operator==(const Cell&, const Cell&) = default;
+  // The Unicode code point shown (U+FFFD for an invalid pair); for the right
+  // half of a pair, the same code point as the left half.
+  [[nodiscard]] std::uint32_t code_point() const;
+};
+
+class TextScreen {
+ public:
+  TextScreen();
+
+  // Feeds bytes of the console stream. A sequence or pair cut off at the end
+  // is kept and completed by the next call.
+  void write(std::string_view bytes);
+
+  [[nodiscard]] const Cell& at(int column, int row) const { return cells_[row][column]; }
+  [[nodiscard]] int cursor_column() const { return cursor_column_; }
+  [[nodiscard]] int cursor_row() const { return cursor_row_; }
+  [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
+  [[nodiscard]] bool function_row_visible() const { return function_row_visible_; }
+  [[nodiscard]] Attribute attribute() const { return attr_; }
+  // Number of BEL bytes received.
+  [[nodiscard]] std::uint64_t bells() const { return bells_; }
+  // Grows whenever anything visible changes, so a frontend can skip redraws.
+  [[nodiscard]] std::uint64_t generation() const { return generation_; }
+
+  // One row as UTF-8, each double-width character once, trailing blanks removed.
+  [[nodiscard]] std::string row_text(int row) const;
+  // The 25 rows, each ended by a newline.
+  [[nodiscard]] std::string text() const;
+
+ private:
+  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  bool cursor_visible_ = true;
+  bool function_row_visible_ = true;
+  Attribute attr_{};
+  std::uint64_t bells_ = 0;
+  std::uint64_t generation_ = 0;
+  std::string pending_;  // an unfinished escape sequence or lead byte
+
+  void feed(std::uint8_t byte);
+  void advance(int width);
+  void put_single(std::uint8_t byte);
+  void put_pair(std::uint8_t lead, std::uint8_t trail);
+  void erase_at(int column, int row);
+  void clear_cells(int column, int row);
+  void line_feed();
+  [[nodiscard]] int last_row() const;
+  [[nodiscard]] bool sequence_complete() const;
+  void run_sequence();
+  void apply_sgr(int parameter);
+  void changed();
+};
+
+}  // namespace zorka::machine

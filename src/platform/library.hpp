@@ -1,0 +1,98 @@
+// The console and system library the game runs on: console output, keyboard,
+// waiting and chance. It writes the console byte stream exactly as the
+// original console received it and reads keys, the key matrix and the clock
+// from the machine. Every operation checks its arguments and returns -1,
+// doing nothing, when one is out of range, else 1 or the value asked for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "machine/machine.hpp"
+
+namespace zorka::platform {
+
+inline constexpr std::int16_t MODE_PLAIN = 0;
+inline constexpr std::int16_t MODE_REVERSE = 1;
+inline constexpr std::int16_t MODE_BLINK = 2;
+
+// One argument of a formatted print: a number or a NUL-terminated text.
+class PrintArg {
+ public:
+  PrintArg(int value) : number_(value) {}                           // NOLINT(google-explicit-constructor)
+  PrintArg(std::string_view text) : text_(text), is_text_(true) {}  // NOLINT(google-explicit-constructor)
+  PrintArg(const char* text) : text_(text), is_text_(true) {}       // NOLINT(google-explicit-constructor)
+  [[nodiscard]] bool is_text() const { return is_text_; }
+  [[nodiscard]] int number() const { return number_; }
+  [[nodiscard]] std::string_view text() const { return text_; }
+
+ private:
+  int number_ = 0;
+  std::string_view text_;
+  bool is_text_ = false;
+};
+
+// Ends the program: thrown by end_program, caught by whoever runs the game.
+struct ProgramExit {
+  int status;
+};
+
+class Library {
+ public:
+  Library(machine::Machine& machine, machine::Driver& driver) : machine_(machine), driver_(driver) {}
+
+  // --- Console output ---
+  std::int16_t locate(std::int16_t column, std::int16_t row);
+  std::int16_t set_color(std::int16_t mode, std::int16_t color);
+  std::int16_t show_cursor(std::int16_t flag);
+  std::int16_t show_function_row(std::int16_t flag);
+  std::int16_t buzzer(std::int16_t mode);
+  void clear_screen();  // ESC "*"
+  void clear_to_end();  // ESC "[0J"
+  // printf-style output of a Shift-JIS format with %d, %Nd, %s, %c and %%.
+  template <class... Args>
+  void print(std::string_view format, const Args&... args) {
+    const PrintArg list[] = {PrintArg(args)..., PrintArg(0)};
+    print_list(format, list, sizeof...(Args));
+  }
+  // puts-style: the text and a newline.
+  void put_line(std::string_view text);
+  // Writes bytes as standard output in text mode does: LF becomes CR LF.
+  void write_text(std::string_view bytes);
+
+  // --- Keyboard, waiting and chance ---
+  void flush_keys();
+  std::int16_t read_key();
+  std::int16_t key_sense(std::int16_t group);
+  void wait_seconds(std::int16_t seconds);
+  void wait_space();
+  void wait_return();
+  void seed_random();
+  std::int16_t roll(std::int16_t n);
+  void ignore_break();
+  void ignore_copy_key();
+  // The game's empty counting loops, which pause for a moment.
+  void pause_loop(std::int32_t iterations);
+  // Ends the program with an exit status (throws ProgramExit).
+  [[noreturn]] void end_program(int status);
+
+  // --- For recordings, replays and tests ---
+  [[nodiscard]] std::uint32_t random_state() const { return random_state_; }
+  void set_random_state(std::uint32_t state) { random_state_ = state; }
+  // Called with every key byte the game takes: the key read_key returns, and
+  // 20h or 0Dh when a space or return prompt ends.
+  std::function<void(std::uint8_t)> on_key_taken;
+
+  machine::Machine& machine() { return machine_; }
+
+ private:
+  void print_list(std::string_view format, const PrintArg* args, std::size_t count);
+  void wait_key_prompt(std::string_view text, std::int16_t group, std::uint8_t key);
+
+  machine::Machine& machine_;
+  machine::Driver& driver_;
+  std::uint32_t random_state_ = 0;
+};
+
+}  // namespace zorka::platform
