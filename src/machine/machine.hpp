@@ -19,6 +19,18 @@ struct Buzzer {
   std::uint16_t divisor = 1229;  // the timer counter's divisor; pitch = timer clock / divisor
 };
 
+// The mouse, in the 640 x 400 dot space of the graphics screen (a text cell
+// is 8 x 16 dots). A frontend that has mouse reporting sets `present` and
+// keeps the position and buttons up to date.
+struct Mouse {
+  bool present = false;
+  bool pointer_shown = false;
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+};
+
 struct Clock {
   std::int64_t seconds = 0;  // whole seconds, as the calendar clock counts them
 };
@@ -29,6 +41,7 @@ class Machine {
   Keyboard keyboard;
   Clock clock;
   Buzzer buzzer;
+  Mouse mouse;
 
   // The console stream: every byte goes to the screen and then to each listener.
   void output(std::string_view bytes);

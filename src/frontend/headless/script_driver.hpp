@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "machine/machine.hpp"
 
@@ -20,6 +21,9 @@ class ScriptDriver : public machine::Driver {
   void sync(machine::Machine& machine) override;
   void wait(machine::Machine& machine, machine::WaitFor what) override;
   void delay(machine::Machine& machine, std::int32_t iterations) override;
+
+  // Adds keys at the end of the script.
+  void append(std::string_view keys) { script_.append(keys); }
 
   // Number of script bytes taken so far.
   [[nodiscard]] std::size_t taken() const { return next_; }
