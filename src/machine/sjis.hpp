@@ -45,7 +45,10 @@ namespace detail {
 #include "sjis_encode.inc"
 
 // Shift-JIS code of a code point: one byte below 100h, two bytes above; 0 if none.
-consteval std::uint32_t encode_code_point(std::uint32_t cp) {
+// constexpr rather than consteval: clang 14 refuses a consteval call on a local
+// variable inside a consteval template, and encode_literal runs it at compile
+// time all the same.
+constexpr std::uint32_t encode_code_point(std::uint32_t cp) {
   if (cp < 0x80) return cp;
   if (cp >= 0xFF61 && cp <= 0xFF9F) return 0xA1 + (cp - 0xFF61);
   if (cp == 0xA5) return 0x5C;
