@@ -4,12 +4,14 @@
 // pieces at arbitrary places leaves the same screen as the stream in one piece.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "fuzz_check.hpp"
 #include "machine/text_screen.hpp"
+#include "screen_invariants.hpp"
 
-using zorka::machine::Cell;
 using zorka::machine::kColumns;
 using zorka::machine::kRows;
 using zorka::machine::TextScreen;
@@ -17,27 +19,9 @@ using zorka::machine::TextScreen;
 namespace {
 
 void check_cells(const TextScreen& screen) {
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const Cell& cell = screen.at(column, row);
-      FUZZ_CHECK(cell.attr.color <= 7);
-      FUZZ_CHECK(static_cast<int>(cell.attr.mode) <= 2);
-      if (cell.part == Cell::Part::left) {
-        FUZZ_CHECK(column + 1 < kColumns);
-        const Cell& right = screen.at(column + 1, row);
-        FUZZ_CHECK(right.part == Cell::Part::right);
-        FUZZ_CHECK(right.first == cell.first && right.second == cell.second && right.attr == cell.attr);
-      } else if (cell.part == Cell::Part::right) {
-        FUZZ_CHECK(column > 0 && screen.at(column - 1, row).part == Cell::Part::left);
-      } else {
-        FUZZ_CHECK(cell.second == 0);
-      }
-    }
-  }
-  const int last_row = screen.function_row_visible() ? kRows - 2 : kRows - 1;
-  FUZZ_CHECK(screen.cursor_column() >= 0 && screen.cursor_column() < kColumns);
-  FUZZ_CHECK(screen.cursor_row() >= 0 && screen.cursor_row() <= last_row);
-  FUZZ_CHECK(screen.attribute().color <= 7);
+  const std::string fault = zorka::checks::screen_fault(screen);
+  if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+  FUZZ_CHECK(fault.empty());
 }
 
 bool same_screen(const TextScreen& a, const TextScreen& b) {
