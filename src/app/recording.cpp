@@ -230,8 +230,8 @@ std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
 
 std::string recording_header_lines(std::uint8_t seed) {
   return std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
-         "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum\n" +
-         "seed " + std::to_string(seed) + "\n";
+         "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum\n" + "seed " +
+         std::to_string(seed) + "\n";
 }
 
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {

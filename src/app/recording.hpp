@@ -49,7 +49,7 @@ struct RecordedKey {
 struct Recording {
   std::uint8_t seed = 0;
   std::vector<RecordedKey> keys;
-  bool ended = false;     // the file has an end line: the game ran to its end
+  bool ended = false;  // the file has an end line: the game ran to its end
   Checkpoint end_checkpoint;
   int end_line = 0;
   int seed_line = 0;

@@ -73,7 +73,8 @@ int ReplayChecker::finish(bool game_ended, int status) {
   if (recording_.ended) {
     const Checkpoint now = game_checkpoint(game_);
     if (!checkpoint_agrees(recording_.end_checkpoint, now)) {
-      note(recording_.end_line, "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
+      note(recording_.end_line,
+           "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
       return kReplayDesync;
     }
   }
