@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 #include "screen_invariants.hpp"
+#include "soak_bot.hpp"
 #include "soak_keys.hpp"
 #include "state_invariants.hpp"
 
@@ -51,6 +53,10 @@ class WatchedDriver : public headless::ScriptDriver {
   using ScriptDriver::ScriptDriver;
   std::uint64_t calls_since_key = 0;
   std::uint64_t bytes_since_key = 0;
+  soak::Bot* bot = nullptr;
+  std::size_t given = 0;
+  std::size_t max_keys = 0;
+  std::string produced;  // the keys the bot gave, to reproduce a failure
 
   void sync(machine::Machine& machine) override {
     count();
@@ -58,6 +64,13 @@ class WatchedDriver : public headless::ScriptDriver {
   }
   void wait(machine::Machine& machine, machine::WaitFor what) override {
     count();
+    // A guided game has no script: its player picks each key when it is needed.
+    if (bot != nullptr && what != machine::WaitFor::clock_tick && taken() == given && given < max_keys) {
+      const char key = bot->next(what);
+      append(std::string(1, key));
+      produced.push_back(key);
+      ++given;
+    }
     ScriptDriver::wait(machine, what);
   }
   void delay(machine::Machine& machine, std::int32_t iterations) override {
@@ -79,14 +92,23 @@ struct Outcome {
   std::int16_t level = 0;
   std::int16_t hp = 0;
   std::size_t keys_taken = 0;
+  std::string keys;  // the script the game was given, for a failure's report
 };
 
-Outcome play(int seed, const std::string& script) {
+// Plays maze `seed` with `script`, or, given a bot seed, with the bot's
+// keys up to `max_keys`.
+Outcome play(int seed, const std::string& script, std::optional<std::uint64_t> bot_seed, std::size_t max_keys) {
   machine::Machine machine;
   machine.clock.seconds = seed;  // the start-up seeds from the clock's low 8 bits
   WatchedDriver driver(script);
   platform::Library lib(machine, driver);
   Game game(lib);
+  std::optional<soak::Bot> bot;
+  if (bot_seed) {
+    bot.emplace(game, machine.screen, *bot_seed);
+    driver.bot = &*bot;
+    driver.max_keys = max_keys;
+  }
   machine.add_listener([&driver](std::string_view bytes) {
     driver.bytes_since_key += bytes.size();
     if (driver.bytes_since_key > kMaxBytesWithoutKey) {
@@ -131,6 +153,7 @@ Outcome play(int seed, const std::string& script) {
   outcome.level = game.player.level;
   outcome.hp = game.player.hp;
   outcome.keys_taken = keys;
+  outcome.keys = bot ? driver.produced : script;
   return outcome;
 }
 
@@ -228,9 +251,13 @@ int main(int argc, char** argv) {
       break;
     }
     const int seed = static_cast<int>(number % 256);
-    const std::string script = soak::random_script(static_cast<std::uint64_t>(number), options.max_keys);
+    // Every fourth game is played by the bot, the others by a random script.
+    const bool guided = number % 4 == 3;
+    const std::string script =
+        guided ? std::string() : soak::random_script(static_cast<std::uint64_t>(number), options.max_keys);
     watchdog.start_game(number);
-    const Outcome outcome = play(seed, script);
+    Outcome outcome =
+        play(seed, script, guided ? std::optional<std::uint64_t>(number) : std::nullopt, options.max_keys);
     ++played;
     keys_taken += outcome.keys_taken;
     best_level = std::max<int>(best_level, outcome.level);
@@ -243,7 +270,7 @@ int main(int argc, char** argv) {
     ++failed;
     std::filesystem::create_directories(options.failures);
     const std::string file = options.failures + "/game" + std::to_string(number) + ".keys";
-    std::ofstream(file, std::ios::binary) << script;
+    std::ofstream(file, std::ios::binary) << outcome.keys;
     std::printf("soak: FAIL game %ld (maze %d): %s\n  reproduce: zorka --headless --seed %d --keys %s\n", number, seed,
                 outcome.fault.c_str(), seed, file.c_str());
     if (failed >= 10) break;
