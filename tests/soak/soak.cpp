@@ -48,30 +48,19 @@ struct GameFault {
 };
 
 // The script driver, counting the work done since the last key was taken.
-class WatchedDriver : public headless::ScriptDriver {
+class WatchedDriver : public soak::GuidedDriver {
  public:
-  using ScriptDriver::ScriptDriver;
+  using GuidedDriver::GuidedDriver;
   std::uint64_t calls_since_key = 0;
   std::uint64_t bytes_since_key = 0;
-  soak::Bot* bot = nullptr;
-  std::size_t given = 0;
-  std::size_t max_keys = 0;
-  std::string produced;  // the keys the bot gave, to reproduce a failure
 
   void sync(machine::Machine& machine) override {
     count();
-    ScriptDriver::sync(machine);
+    GuidedDriver::sync(machine);
   }
   void wait(machine::Machine& machine, machine::WaitFor what) override {
     count();
-    // A guided game has no script: its player picks each key when it is needed.
-    if (bot != nullptr && what != machine::WaitFor::clock_tick && taken() == given && given < max_keys) {
-      const char key = bot->next(what);
-      append(std::string(1, key));
-      produced.push_back(key);
-      ++given;
-    }
-    ScriptDriver::wait(machine, what);
+    GuidedDriver::wait(machine, what);
   }
   void delay(machine::Machine& machine, std::int32_t iterations) override {
     count();
@@ -106,8 +95,7 @@ Outcome play(int seed, const std::string& script, std::optional<std::uint64_t> b
   std::optional<soak::Bot> bot;
   if (bot_seed) {
     bot.emplace(game, machine.screen, *bot_seed);
-    driver.bot = &*bot;
-    driver.max_keys = max_keys;
+    driver.attach(&*bot, max_keys);
   }
   machine.add_listener([&driver](std::string_view bytes) {
     driver.bytes_since_key += bytes.size();
@@ -153,7 +141,7 @@ Outcome play(int seed, const std::string& script, std::optional<std::uint64_t> b
   outcome.level = game.player.level;
   outcome.hp = game.player.hp;
   outcome.keys_taken = keys;
-  outcome.keys = bot ? driver.produced : script;
+  outcome.keys = bot ? driver.produced() : script;
   return outcome;
 }
 

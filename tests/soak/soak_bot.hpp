@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 
 namespace zorka::soak {
@@ -137,6 +138,34 @@ class Bot {
   bool answered_ = false;
   int target_x_ = 0;
   int target_y_ = 0;
+};
+
+// The headless script driver, with keys from a bot once the script has run
+// out, up to a number of keys.
+class GuidedDriver : public headless::ScriptDriver {
+ public:
+  using ScriptDriver::ScriptDriver;
+  void attach(Bot* bot, std::size_t max_keys) {
+    bot_ = bot;
+    max_keys_ = max_keys;
+  }
+  void wait(machine::Machine& machine, machine::WaitFor what) override {
+    if (bot_ != nullptr && what != machine::WaitFor::clock_tick && taken() == given_ && given_ < max_keys_) {
+      const char key = bot_->next(what);
+      append(std::string(1, key));
+      produced_.push_back(key);
+      ++given_;
+    }
+    ScriptDriver::wait(machine, what);
+  }
+  // The keys the bot gave, to replay or reproduce the game.
+  [[nodiscard]] const std::string& produced() const { return produced_; }
+
+ private:
+  Bot* bot_ = nullptr;
+  std::size_t given_ = 0;
+  std::size_t max_keys_ = 0;
+  std::string produced_;
 };
 
 }  // namespace zorka::soak
