@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Prints the figures of the README: the Google Benchmark runs, then what the
+# real binary costs in a terminal (wait CPU, startup time, memory).
+#   bench/run.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+"$build/bench/zorka_bench" --benchmark_min_time=1 --benchmark_counters_tabular=true
+
+for tool in measure_wait_cpu measure_startup measure_memory; do
+  script="$root/tools/$tool.sh"
+  [ -f "$script" ] || continue
+  echo
+  bash "$script" "$build/zorka" || echo "$tool: could not measure (status $?)"
+done
