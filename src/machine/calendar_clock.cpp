@@ -16,7 +16,9 @@ CalendarClock::LocalTime host_local_time() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   long utc_offset = 0;
-  if (localtime_r(&seconds, &local) != nullptr) utc_offset = local.tm_gmtoff;
+  if (localtime_r(&seconds, &local) != nullptr) {
+    utc_offset = local.tm_gmtoff;
+  }
   return floor<CalendarClock::LocalTime>(now.time_since_epoch()) + std::chrono::seconds(utc_offset);
 }
 
@@ -39,7 +41,9 @@ CalendarReading CalendarClock::now() const {
 }
 
 bool CalendarClock::set_time(int hour, int minute, int second) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return false;
+  }
   const LocalTime host = host_now();
   const LocalTime day_start = floor<days>(host + offset_);
   const LocalTime wanted =
@@ -49,10 +53,14 @@ bool CalendarClock::set_time(int hour, int minute, int second) {
 }
 
 bool CalendarClock::set_date(int year, int month, int day) {
-  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
+    return false;
+  }
   const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                             std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok()) return false;  // a day the month does not have, such as 29 February 1981
+  if (!date.ok()) {
+    return false;  // a day the month does not have, such as 29 February 1981
+  }
   const LocalTime host = host_now();
   const LocalTime current = host + offset_;
   const LocalTime time_of_day = current - floor<days>(current);

@@ -16,13 +16,17 @@ void TickCounter::set_time_source(TimeSource source) {
 TickCounter::TimePoint TickCounter::now() const { return source_ ? source_() : std::chrono::steady_clock::now(); }
 
 void TickCounter::install() {
-  if (installed_) return;
+  if (installed_) {
+    return;
+  }
   installed_ = true;
   origin_ = now();
 }
 
 void TickCounter::remove() {
-  if (!installed_) return;
+  if (!installed_) {
+    return;
+  }
   base_ = read();
   installed_ = false;
 }
@@ -33,7 +37,9 @@ void TickCounter::reset() {
 }
 
 std::uint32_t TickCounter::read() const {
-  if (!installed_) return base_;
+  if (!installed_) {
+    return base_;
+  }
   const auto elapsed = std::chrono::floor<Ticks>(now() - origin_).count();
   // A clock that went backwards (a replaced source) counts as no time.
   const auto ticks = elapsed > 0 ? static_cast<std::uint64_t>(elapsed) : 0U;

@@ -44,12 +44,16 @@ bool glob_match(std::string_view pattern, std::string_view name) {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
   return p == pattern.size();
 }
 
 bool name_matches(std::string_view pattern, std::string_view name) {
-  if (glob_match(pattern, name)) return true;
+  if (glob_match(pattern, name)) {
+    return true;
+  }
   // "NAME.*" also finds "NAME" with no extension.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos) {
     return glob_match(pattern.substr(0, pattern.size() - 2), name);
@@ -59,9 +63,15 @@ bool name_matches(std::string_view pattern, std::string_view name) {
 
 bool attributes_admit(const fs::file_status& status, std::string_view name, std::uint16_t mask) {
   const bool special = name == "." || name == "..";
-  if (!special && !name.empty() && name.front() == '.' && (mask & ATTR_HIDDEN) == 0) return false;
-  if (fs::is_directory(status)) return (mask & ATTR_DIRECTORY) != 0;
-  if (!fs::is_regular_file(status)) return (mask & ATTR_SYSTEM) != 0;
+  if (!special && !name.empty() && name.front() == '.' && (mask & ATTR_HIDDEN) == 0) {
+    return false;
+  }
+  if (fs::is_directory(status)) {
+    return (mask & ATTR_DIRECTORY) != 0;
+  }
+  if (!fs::is_regular_file(status)) {
+    return (mask & ATTR_SYSTEM) != 0;
+  }
   return true;
 }
 
@@ -70,14 +80,20 @@ bool attributes_admit(const fs::file_status& status, std::string_view name, std:
 fs::file_status entry_status(const fs::path& path) {
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) status = fs::symlink_status(path, ec);
-  if (fs::is_symlink(status)) status = fs::file_status(fs::file_type::regular);
+  if (ec || !fs::exists(status)) {
+    status = fs::symlink_status(path, ec);
+  }
+  if (fs::is_symlink(status)) {
+    status = fs::file_status(fs::file_type::regular);
+  }
   return status;
 }
 }  // namespace
 
 std::int16_t HardwareServices::file_exists(std::string_view pattern, std::int16_t attributes) {
-  if (pattern.empty() || pattern.find('\0') != std::string_view::npos) return 0;
+  if (pattern.empty() || pattern.find('\0') != std::string_view::npos) {
+    return 0;
+  }
   const auto mask = static_cast<std::uint16_t>(attributes);
   const std::size_t slash = pattern.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
@@ -87,19 +103,25 @@ std::int16_t HardwareServices::file_exists(std::string_view pattern, std::int16_
   } else if (slash != std::string_view::npos) {
     directory = pattern.substr(0, slash);
   }
-  if (name.empty() || has_wildcards(directory)) return 0;
+  if (name.empty() || has_wildcards(directory)) {
+    return 0;
+  }
 
   if (!has_wildcards(name)) {
     const fs::path path{std::string(pattern)};
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return 0;
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+      return 0;
+    }
     return attributes_admit(entry_status(path), name, mask) ? 1 : 0;
   }
 
   std::error_code ec;
   for (fs::directory_iterator it{fs::path{std::string(directory)}, ec}, end; !ec && it != end; it.increment(ec)) {
     const std::string entry_name = it->path().filename().string();
-    if (name_matches(name, entry_name) && attributes_admit(entry_status(it->path()), entry_name, mask)) return 1;
+    if (name_matches(name, entry_name) && attributes_admit(entry_status(it->path()), entry_name, mask)) {
+      return 1;
+    }
   }
   return 0;
 }
