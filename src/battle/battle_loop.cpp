@@ -8,9 +8,13 @@ namespace zorka {
 
 void Game::run_battle() {
   // A dead player, or a game already won, fights no more.
-  if (player.hp == 0 || player.level == 100) return;
+  if (player.hp == 0 || player.level == 100) {
+    return;
+  }
 
-  for (int i = 0; i < 5; ++i) lib.buzzer(1);
+  for (int i = 0; i < 5; ++i) {
+    lib.buzzer(1);
+  }
   clear_battle_area(lib);
   lib.locate(0, 18);
   lib.print("%s", monster.name);
@@ -42,11 +46,15 @@ void Game::run_battle() {
     player_action(key - '0');
     monster_action();
     draw_status_panel();
-    if (player.hp < 1 || monster.hp < 1) break;
+    if (player.hp < 1 || monster.hp < 1) {
+      break;
+    }
   }
 
   // When only the player fell, the monster stays and the game ends outside.
-  if (monster.hp < 1) battle_victory(rounds);
+  if (monster.hp < 1) {
+    battle_victory(rounds);
+  }
 }
 
 }  // namespace zorka

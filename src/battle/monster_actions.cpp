@@ -19,7 +19,9 @@ std::int16_t apply_charm(const Game& game, std::int16_t damage) {
 
 // Cap, charm, then at least 1.
 std::int16_t limit_damage(const Game& game, std::int16_t damage, std::int16_t cap) {
-  if (damage > cap) damage = cap;
+  if (damage > cap) {
+    damage = cap;
+  }
   damage = apply_charm(game, damage);
   return damage < 1 ? std::int16_t{1} : damage;
 }
@@ -27,7 +29,9 @@ std::int16_t limit_damage(const Game& game, std::int16_t damage, std::int16_t ca
 void take_damage(Game& game, std::int16_t damage) {
   PlayerState& p = game.player;
   p.hp = wrap16(p.hp - damage);
-  if (p.hp < 1) p.hp = 0;
+  if (p.hp < 1) {
+    p.hp = 0;
+  }
 }
 
 void report_damage(Game& game, std::int16_t damage) {
@@ -118,7 +122,9 @@ void monster_heal(Game& game) {
   MonsterState& m = game.monster;
   // The ceiling also brings down hit points that strengthening raised above it.
   m.hp = wrap16(m.hp + game.lib.roll(wrap16(7 * m.kind)));
-  if (m.hp > m.hp_max) m.hp = m.hp_max;
+  if (m.hp > m.hp_max) {
+    m.hp = m.hp_max;
+  }
   game.lib.locate(0, 20);
   game.lib.print("%sのＨＰが回復した。"_sj, m.name);
 }
@@ -127,7 +133,9 @@ void monster_heal(Game& game) {
 
 void Game::monster_action() {
   // Killed or escaped from earlier in this round: nothing at all.
-  if (monster.hp == 0) return;
+  if (monster.hp == 0) {
+    return;
+  }
 
   switch (lib.roll(4)) {
     case 1: monster_attack(*this); break;

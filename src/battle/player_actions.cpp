@@ -16,7 +16,9 @@ constexpr std::int32_t kShortPause = 23000;
 // The strongest enemy takes a third of the damage unless the player wears an
 // armour whose index leaves 2 when divided by 3.
 std::int16_t apply_boss_rule(const Game& game, std::int16_t damage) {
-  if (game.monster.kind == MONSTER_BOSS && game.player.armor % 3 != 2) return wrap16(damage / 3);
+  if (game.monster.kind == MONSTER_BOSS && game.player.armor % 3 != 2) {
+    return wrap16(damage / 3);
+  }
   return damage;
 }
 
@@ -27,7 +29,9 @@ std::int16_t apply_doping(const Game& game, std::int16_t damage) {
 void deal_damage(Game& game, std::int16_t damage) {
   MonsterState& m = game.monster;
   m.hp = wrap16(m.hp - damage);
-  if (m.hp < 1) m.hp = 0;
+  if (m.hp < 1) {
+    m.hp = 0;
+  }
   game.lib.locate(0, 22);
   game.lib.print("あなたは%sに%dのダメージを与えた。"_sj, m.name, damage);
 }
@@ -58,10 +62,14 @@ void attack(Game& game) {
   } else {
     d = wrap16(p.attack - lib.roll(wrap16(m.agility + m.power)) + p.level);
     const std::int16_t cap = wrap16(20 * p.level);
-    if (d > cap) d = cap;
+    if (d > cap) {
+      d = cap;
+    }
     d = apply_boss_rule(game, d);
   }
-  if (d < 1) d = 1;
+  if (d < 1) {
+    d = 1;
+  }
   deal_damage(game, apply_doping(game, d));
 }
 
@@ -83,7 +91,9 @@ void cast_spell(Game& game, std::string_view announcement, std::int16_t roll_of,
   }
   // No minimum: a weakened spell against the boss may deal 0.
   std::int16_t d = wrap16(lib.roll(roll_of) + added);
-  if (d > cap) d = cap;
+  if (d > cap) {
+    d = cap;
+  }
   d = apply_boss_rule(game, d);
   deal_damage(game, apply_doping(game, d));
 }
@@ -131,8 +141,12 @@ void pass(Game& game) {
 void Game::player_action(int command) {
   static constexpr std::array<std::string_view, 6> kLabels = {"attack",       "fire_magic", "ice_magic",
                                                               "drink potion", "escape",     "pass"};
-  if (player.hp == 0) return;
-  if (command < 1 || command > 6) return;  // only the keys 1 to 6 reach here
+  if (player.hp == 0) {
+    return;
+  }
+  if (command < 1 || command > 6) {
+    return;  // only the keys 1 to 6 reach here
+  }
 
   lib.locate(9, 20);
   lib.print(kLabels[static_cast<std::size_t>(command - 1)]);

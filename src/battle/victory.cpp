@@ -15,14 +15,18 @@ constexpr std::int16_t kMostPotions = 10;
 void level_up(Game& game) {
   platform::Library& lib = game.lib;
   PlayerState& p = game.player;
-  for (int i = 0; i < 10; ++i) lib.buzzer(1);
+  for (int i = 0; i < 10; ++i) {
+    lib.buzzer(1);
+  }
   lib.locate(0, 20);
   lib.print("あなたはレベルアップした！！"_sj);
 
   p.exp = wrap16(p.exp - 3 * p.level);
   p.level = wrap16(p.level + 1);
   p.hp_max = wrap16(lib.roll(8) + 15 * p.level + 25);
-  if (p.hp_max > kHpCap) p.hp_max = kHpCap;
+  if (p.hp_max > kHpCap) {
+    p.hp_max = kHpCap;
+  }
   p.hp = p.hp_max;
   p.intellect = wrap16(p.intellect + lib.roll(5));
   p.stamina = wrap16(p.stamina + lib.roll(5));
@@ -49,10 +53,14 @@ void Game::battle_victory(std::int16_t rounds) {
   std::int16_t gained = 50;
   if (monster.kind != MONSTER_BOSS) {
     gained = lib.roll(wrap16(rounds + 1));
-    if (gained > 20) gained = 20;
+    if (gained > 20) {
+      gained = 20;
+    }
   }
   player.exp = wrap16(player.exp + gained);
-  if (player.exp > kExpCap) player.exp = kExpCap;
+  if (player.exp > kExpCap) {
+    player.exp = kExpCap;
+  }
   lib.locate(0, 20);
   lib.print("%dの経験値を手にいれた。"_sj, gained);
 
@@ -69,7 +77,9 @@ void Game::battle_victory(std::int16_t rounds) {
   monster.kind = 0;
 
   // One level at most per victory; what is left over counts next time.
-  if (player.exp < wrap16(3 * player.level) || player.level >= kTopLevel) return;
+  if (player.exp < wrap16(3 * player.level) || player.level >= kTopLevel) {
+    return;
+  }
   level_up(*this);
 }
 

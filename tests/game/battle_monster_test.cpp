@@ -123,9 +123,9 @@ TEST(MonsterSpells, FireAndIceWithTheirScaledTest) {
       {"fire: 3 x roll(40) = 5 gives 7, not above roll(12) = 7", 5, plain,
        [](Draws& d) { return d.roll(4) == 2 && d.roll(40) == 5 && d.roll(12) == 7; },
        [](std::string_view n) { return fire_line(n) + spell_failed(n); }, 100, 50, 3},
-      {"fire: 7 above roll(12) <= 6; roll(90) - 7 / 7 + 15 = 24", 5, plain,
+      {"fire: (3 x 3) / 2 = 4 above roll(12) = 3; roll(90) - 7 / 7 + 15 = 24", 5, plain,
        [](Draws& d) {
-         return d.roll(4) == 2 && d.roll(40) == 5 && d.roll(12) <= 6 && d.roll(7) == 7 && d.roll(90) == 10;
+         return d.roll(4) == 2 && d.roll(40) == 3 && d.roll(12) == 3 && d.roll(7) == 7 && d.roll(90) == 10;
        },
        [](std::string_view n) { return fire_line(n) + taken(n, 24); }, 76, 50, 5},
       {"fire capped at 7 x kind", 5, plain,
