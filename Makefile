@@ -1,10 +1,13 @@
 # Front door: `make run` builds and starts the game, `make test` builds and
-# runs every test. CMake does the real work in build/.
+# runs every test, `make install` / `make uninstall` put zorka in place and
+# take it away again (PREFIX and DESTDIR as usual). CMake does the real work
+# in build/.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean
+.PHONY: all build run test sanitize clean install uninstall
 
 all: build
 
@@ -19,6 +22,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DZORKA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)"

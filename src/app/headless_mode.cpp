@@ -4,20 +4,27 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/file_io.hpp"
+#include "app/recording_file.hpp"
+#include "app/replay_check.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 
 namespace zorka::app {
 
 int run_headless(const Options& options) {
-  if (!options.replay_file.empty()) throw UsageError("--replay is not available yet");
-  const std::string script = read_file(options.keys_file);
+  // A replay is the recording's keys as the script, from the recording's seed.
+  std::optional<Recording> recording;
+  if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
+  const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
 
   machine::Machine machine;
   // The clock's low 8 bits pick the maze, as in live play.
-  machine.clock.seconds = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
+  machine.clock.seconds = recording      ? recording->seed
+                          : options.seed ? *options.seed
+                                         : static_cast<std::int64_t>(std::time(nullptr));
 
   std::unique_ptr<std::ofstream> stream_file;
   std::ostream* stream = nullptr;
@@ -36,14 +43,23 @@ int run_headless(const Options& options) {
   headless::ScriptDriver driver(script);
   platform::Library lib(machine, driver);
   Game game(lib);
+  std::optional<ReplayChecker> checker;
+  if (recording) checker.emplace(*recording, game, [&driver] { return driver.taken(); });
   int status = 0;
+  bool game_ended = false;
   try {
     status = game.run();
+    game_ended = true;
   } catch (const machine::InputEnded& ended) {
     status = ended.status;
   }
+  if (checker) status = checker->finish(game_ended, status);
   if (stream != nullptr) stream->flush();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
+  if (checker && checker->desync()) {
+    std::cerr << "zorka: " << options.replay_file << ": line " << checker->desync()->line << ": "
+              << checker->desync()->message << '\n';
+  }
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "app/command_line.hpp"
 #include "app/file_io.hpp"
 #include "app/headless_mode.hpp"
+#include "app/maze_map.hpp"
 #include "app/play_mode.hpp"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
       case Action::help: std::cout << help_text(); return 0;
       case Action::version: std::cout << "zorka " << ZORKA_VERSION << '\n'; return 0;
       case Action::headless: return run_headless(options);
-      case Action::maze: throw UsageError("--maze is not available yet");
+      case Action::maze:
+        std::cout << (*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
+        return 0;
       case Action::play: return run_play(options);
     }
   } catch (const UsageError& error) {

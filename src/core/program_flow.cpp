@@ -28,7 +28,8 @@ void Game::start_up() {
 }
 
 void Game::apply_level_gate() {
-  const int limit = 3 * player.level + 5;
+  // The limit grows with the level; from level 8 on it no longer binds.
+  const std::int16_t limit = wrap16(3 * player.level + 5);
   if (player.pos_x > limit) {
     player.pos_x = 1;
     player.moved = 0;

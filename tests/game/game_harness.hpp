@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,69 @@ struct GameHarness {
 
   // The screen row as UTF-8 text, trailing blanks removed.
   [[nodiscard]] std::string row(int r) const { return machine.screen.row_text(r); }
+
+  // The bytes `action` writes to the console, leaving the stream as it was.
+  template <class Action>
+  std::string capture(Action action) {
+    const std::size_t start = stream.size();
+    action();
+    std::string out = stream.substr(start);
+    stream.resize(start);
+    return out;
+  }
 };
+
+// A copy of the game's random generator, written out again for the tests:
+// x = x * 214013 + 2531011, draw (x >> 16) & 7FFFh, roll(n) = draw % n + 1,
+// and -1 without a draw for n < 1. Used to pick seeds that produce a case.
+struct Draws {
+  std::uint32_t x;
+  std::int16_t roll(int n) {
+    if (n < 1) return -1;
+    x = x * 214013U + 2531011U;
+    return static_cast<std::int16_t>(static_cast<int>((x >> 16) & 0x7FFF) % n + 1);
+  }
+};
+
+// The first seed whose draws satisfy `wanted` (called with a fresh Draws).
+template <class Predicate>
+std::uint32_t find_seed(Predicate wanted) {
+  for (std::uint32_t seed = 0; seed < 2'000'000; ++seed) {
+    Draws draws{seed};
+    if (wanted(draws)) return seed;
+  }
+  throw std::runtime_error("no seed gives the wanted draws");
+}
+
+// The generator's state after `count` draws from `seed`.
+inline std::uint32_t state_after(std::uint32_t seed, int count) {
+  Draws draws{seed};
+  for (int i = 0; i < count; ++i) draws.roll(1);
+  return draws.x;
+}
+
+// Console sequences, as the stream carries them.
+inline std::string at(int column, int row) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+inline const std::string kClearToEnd = "\x1b[0J";
+inline const std::string kPlainWhite = "\x1b[m\x1b[37m";  // colour 7, mode 0
+inline const std::string kShowCursor = "\x1b[>5l";
+inline const std::string kHideCursor = "\x1b[>5h";
+inline const std::string kBell = "\a";
+
+// What a space or return prompt writes when it is answered at once.
+inline std::string space_prompt() {
+  GameHarness h;
+  h.keys(" ");
+  h.lib.wait_space();
+  return h.take_stream();
+}
+inline std::string return_prompt() {
+  GameHarness h;
+  h.keys("\r");
+  h.lib.wait_return();
+  return h.take_stream();
+}
 
 }  // namespace zorka::testing

@@ -1,0 +1,256 @@
+#include "app/recording.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace zorka::app {
+namespace {
+
+constexpr std::string_view kMagic = "zorka recording";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A hex number of 1..max_digits digits, or nothing.
+std::optional<std::uint32_t> parse_hex(std::string_view text, std::size_t max_digits) {
+  if (text.empty() || text.size() > max_digits) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    const int digit = hex_digit(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// Shows a word of the file in a message, cut short and with anything that
+// is not printable ASCII replaced, so the message stays one clean line.
+std::string quoted(std::string_view word) {
+  constexpr std::size_t kMaxShown = 24;
+  std::string out = "'";
+  for (std::size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  if (word.size() > kMaxShown) out += "...";
+  return out + "'";
+}
+
+std::string hex8(std::uint32_t value) {
+  std::array<char, 16> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%08x", static_cast<unsigned>(value));
+  return buffer.data();
+}
+
+// Parses the checkpoint fields after a key or end word; returns an error
+// message, or an empty string when they are well formed.
+std::string parse_checkpoint(const std::vector<std::string_view>& words, std::size_t first, Checkpoint& out) {
+  for (std::size_t i = first; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return "unexpected " + quoted(word) + " (checkpoints are rng=HEX sum=HEX)";
+    const std::string_view name = word.substr(0, equals);
+    const std::optional<std::uint32_t> value = parse_hex(word.substr(equals + 1), 8);
+    std::optional<std::uint32_t>* field = nullptr;
+    if (name == "rng") field = &out.rng;
+    if (name == "sum") field = &out.sum;
+    if (field == nullptr) return "unknown checkpoint field " + quoted(name);
+    if (field->has_value()) return "checkpoint field " + quoted(name) + " given twice";
+    if (!value) return "bad value " + quoted(word) + " (1 to 8 hex digits)";
+    *field = value;
+  }
+  return {};
+}
+
+// Reads the recording line by line; line numbers count from 1.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  std::variant<Recording, RecordingError> run() {
+    if (text_.empty()) return RecordingError{1, "empty file, not a zorka recording"};
+    std::string_view line;
+    while (next_line(line)) {
+      if (!error_.empty()) break;
+      take(line);
+      if (!error_.empty()) break;
+    }
+    if (!error_.empty()) return RecordingError{line_number_, error_};
+    if (recording_.seed_line == 0) return RecordingError{line_number_ + 1, "no seed line: the file ends too soon"};
+    return recording_;
+  }
+
+ private:
+  // Moves to the next line; sets an error for a cut-off last line or binary data.
+  bool next_line(std::string_view& line) {
+    if (offset_ >= text_.size()) return false;
+    ++line_number_;
+    const std::size_t newline = text_.find('\n', offset_);
+    if (newline == std::string_view::npos) {
+      line = text_.substr(offset_);
+      offset_ = text_.size();
+      error_ = "the line is cut off (the file ends in the middle of it)";
+      return true;
+    }
+    line = text_.substr(offset_, newline - offset_);
+    offset_ = newline + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        error_ = "not text (control byte in the line)";
+        return true;
+      }
+    }
+    return true;
+  }
+
+  void take(std::string_view line) {
+    if (line_number_ == 1) {
+      take_header(line);
+      return;
+    }
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.empty() || words[0][0] == '#') return;
+    if (recording_.ended) {
+      error_ = "text after the end line";
+      return;
+    }
+    const std::string_view word = words[0];
+    if (word == "seed") {
+      take_seed(words);
+    } else if (recording_.seed_line == 0) {
+      error_ = "expected 'seed N' before " + quoted(word);
+    } else if (word == "key") {
+      take_key(words);
+    } else if (word == "end") {
+      recording_.ended = true;
+      recording_.end_line = line_number_;
+      error_ = parse_checkpoint(words, 1, recording_.end_checkpoint);
+    } else {
+      error_ = "unexpected " + quoted(word) + " (lines are seed, key, end or # comments)";
+    }
+  }
+
+  void take_header(std::string_view line) {
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.size() != 3 || words[0] != "zorka" || words[1] != "recording") {
+      error_ = "not a zorka recording (the first line should be '" + std::string(kMagic) + " " +
+               std::to_string(kRecordingVersion) + "')";
+      return;
+    }
+    if (words[2] != std::to_string(kRecordingVersion)) {
+      error_ = "recording version " + quoted(words[2]) + " is not supported (this zorka reads version " +
+               std::to_string(kRecordingVersion) + ")";
+    }
+  }
+
+  void take_seed(const std::vector<std::string_view>& words) {
+    if (recording_.seed_line != 0) {
+      error_ = "a second seed line";
+      return;
+    }
+    if (words.size() != 2) {
+      error_ = "expected 'seed N' with N from 0 to 255";
+      return;
+    }
+    const std::string_view digits = words[1];
+    int value = 0;
+    bool valid = !digits.empty() && digits.size() <= 3;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') valid = false;
+      if (valid) value = value * 10 + (c - '0');
+    }
+    if (!valid || value > 255) {
+      error_ = "bad seed " + quoted(digits) + " (0 to 255)";
+      return;
+    }
+    recording_.seed = static_cast<std::uint8_t>(value);
+    recording_.seed_line = line_number_;
+  }
+
+  void take_key(const std::vector<std::string_view>& words) {
+    if (words.size() < 2) {
+      error_ = "a key line without its key (two hex digits)";
+      return;
+    }
+    const std::optional<std::uint32_t> key = words[1].size() == 2 ? parse_hex(words[1], 2) : std::nullopt;
+    if (!key) {
+      error_ = "bad key " + quoted(words[1]) + " (two hex digits, 00 to ff)";
+      return;
+    }
+    RecordedKey entry;
+    entry.key = static_cast<std::uint8_t>(*key);
+    entry.line = line_number_;
+    error_ = parse_checkpoint(words, 2, entry.checkpoint);
+    recording_.keys.push_back(entry);
+  }
+
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  int line_number_ = 0;
+  std::string error_;
+  Recording recording_;
+};
+
+}  // namespace
+
+bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual) {
+  if (recorded.rng && recorded.rng != actual.rng) return false;
+  if (recorded.sum && recorded.sum != actual.sum) return false;
+  return true;
+}
+
+std::string checkpoint_text(const Checkpoint& checkpoint) {
+  std::string out;
+  if (checkpoint.rng) out += "rng=" + hex8(*checkpoint.rng);
+  if (checkpoint.sum) out += std::string(out.empty() ? "" : " ") + "sum=" + hex8(*checkpoint.sum);
+  return out;
+}
+
+std::variant<Recording, RecordingError> parse_recording(std::string_view text) { return Parser(text).run(); }
+
+std::string recording_header_lines(std::uint8_t seed) {
+  return std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
+         "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum\n" + "seed " +
+         std::to_string(seed) + "\n";
+}
+
+std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {
+  std::array<char, 8> byte{};
+  std::snprintf(byte.data(), byte.size(), "%02x", static_cast<unsigned>(key));
+  const std::string fields = checkpoint_text(checkpoint);
+  return std::string("key ") + byte.data() + (fields.empty() ? "" : " ") + fields + "\n";
+}
+
+std::string recording_end_line(const Checkpoint& checkpoint) {
+  const std::string fields = checkpoint_text(checkpoint);
+  return std::string("end") + (fields.empty() ? "" : " ") + fields + "\n";
+}
+
+std::string format_recording(const Recording& recording) {
+  std::string out = recording_header_lines(recording.seed);
+  for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
+  if (recording.ended) out += recording_end_line(recording.end_checkpoint);
+  return out;
+}
+
+}  // namespace zorka::app

@@ -1,0 +1,76 @@
+// A recording of a game: its seed and every key byte the game took, with
+// checkpoints of the game along the way, in a small line-based text format.
+//
+//   zorka recording 1
+//   seed 137
+//   key 0d rng=00000089 sum=5c1e22a0
+//   key 36 rng=3e0c1f27 sum=0b7d9a13
+//   end rng=7f00e2d1 sum=91ac0c3e
+//
+// The first line names the format and its version. Then the seed (0..255),
+// one "key" line per key byte (two hex digits) with the checkpoint taken as
+// the game took that key, and an "end" line with the checkpoint of the game
+// after its end. Checkpoint fields are optional: "rng" is the generator
+// state, "sum" a checksum of the game state and the screen. Lines starting
+// with '#' and blank lines are ignored. A recording without an end line is
+// a game that was interrupted: it is valid and holds what was played.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zorka::app {
+
+inline constexpr int kRecordingVersion = 1;
+
+// The game at one moment, as far as a replay checks it.
+struct Checkpoint {
+  std::optional<std::uint32_t> rng;  // the generator state
+  std::optional<std::uint32_t> sum;  // checksum of the game state and the screen
+  friend bool operator==(const Checkpoint&, const Checkpoint&) = default;
+};
+
+// True when every field that `recorded` holds has the value that `actual` has.
+bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual);
+
+// "rng=0000002a sum=1234abcd", the fields that are present.
+std::string checkpoint_text(const Checkpoint& checkpoint);
+
+struct RecordedKey {
+  std::uint8_t key = 0;
+  Checkpoint checkpoint;  // the game as it took this key
+  int line = 0;           // line of the file, from 1
+};
+
+struct Recording {
+  std::uint8_t seed = 0;
+  std::vector<RecordedKey> keys;
+  bool ended = false;  // the file has an end line: the game ran to its end
+  Checkpoint end_checkpoint;
+  int end_line = 0;
+  int seed_line = 0;
+};
+
+// What is wrong with a recording, and on which line (from 1).
+struct RecordingError {
+  int line = 0;
+  std::string message;
+};
+
+// Reads a recording. Accepts any bytes: anything that is not a well-formed
+// recording gives an error with its line, never a crash.
+std::variant<Recording, RecordingError> parse_recording(std::string_view text);
+
+// The lines a recording is written with, each ended by a newline.
+std::string recording_header_lines(std::uint8_t seed);
+std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint);
+std::string recording_end_line(const Checkpoint& checkpoint);
+
+// The whole text of a recording, as the writer would leave it.
+std::string format_recording(const Recording& recording);
+
+}  // namespace zorka::app

@@ -1,0 +1,84 @@
+#include "app/replay_check.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "app/recording_checkpoint.hpp"
+
+namespace zorka::app {
+namespace {
+
+std::string key_name(std::size_t index, std::uint8_t key) {
+  std::array<char, 48> text{};
+  std::snprintf(text.data(), text.size(), "key %zu (%02x)", index + 1, static_cast<unsigned>(key));
+  return text.data();
+}
+
+std::string both(const Checkpoint& actual, const Checkpoint& recorded) {
+  return "(the game has " + checkpoint_text(actual) + ", the recording " + checkpoint_text(recorded) + ")";
+}
+
+}  // namespace
+
+ReplayChecker::ReplayChecker(const Recording& recording, Game& game, std::function<std::size_t()> keys_fed)
+    : recording_(recording), game_(game), keys_fed_(std::move(keys_fed)) {
+  game_.lib.on_key_taken = [this](std::uint8_t) { key_taken(); };
+}
+
+ReplayChecker::~ReplayChecker() { game_.lib.on_key_taken = nullptr; }
+
+void ReplayChecker::note(int line, std::string message) {
+  if (!desync_) desync_ = RecordingError{line, std::move(message)};
+}
+
+void ReplayChecker::stop(int line, std::string message) {
+  note(line, std::move(message));
+  throw machine::InputEnded{kReplayDesync};
+}
+
+void ReplayChecker::key_taken() {
+  ++taken_;
+  const std::size_t fed = keys_fed_();
+  if (fed != taken_ || taken_ > recording_.keys.size()) {
+    // A prompt passed over a fed key without taking it.
+    const RecordedKey& skipped = recording_.keys.at(taken_ - 1);
+    stop(skipped.line, key_name(taken_ - 1, skipped.key) + " was not taken: the game was waiting for another key");
+  }
+  const RecordedKey& key = recording_.keys[taken_ - 1];
+  const Checkpoint now = game_checkpoint(game_);
+  if (!checkpoint_agrees(key.checkpoint, now)) {
+    stop(key.line, "the game took " + key_name(taken_ - 1, key.key) + " in another state than recorded " +
+                       both(now, key.checkpoint));
+  }
+}
+
+int ReplayChecker::finish(bool game_ended, int status) {
+  if (desync_) return kReplayDesync;
+  const std::size_t fed = keys_fed_();
+  if (fed > taken_) {
+    const RecordedKey& skipped = recording_.keys[taken_];
+    note(skipped.line, key_name(taken_, skipped.key) + " was not taken: the game was waiting for another key");
+    return kReplayDesync;
+  }
+  if (!game_ended) {
+    if (!recording_.ended) return status;  // an unfinished game, replayed as far as it went
+    note(recording_.end_line, "the game wants more keys than the recording holds");
+    return kReplayDesync;
+  }
+  if (taken_ < recording_.keys.size()) {
+    const RecordedKey& extra = recording_.keys[taken_];
+    note(extra.line, "the game ended before " + key_name(taken_, extra.key));
+    return kReplayDesync;
+  }
+  if (recording_.ended) {
+    const Checkpoint now = game_checkpoint(game_);
+    if (!checkpoint_agrees(recording_.end_checkpoint, now)) {
+      note(recording_.end_line,
+           "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
+      return kReplayDesync;
+    }
+  }
+  return status;
+}
+
+}  // namespace zorka::app

@@ -1,0 +1,128 @@
+#include "app/recording.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zorka::app::Checkpoint;
+using zorka::app::parse_recording;
+using zorka::app::Recording;
+using zorka::app::RecordingError;
+
+Recording parse_ok(const std::string& text) {
+  auto result = parse_recording(text);
+  if (const auto* error = std::get_if<RecordingError>(&result)) {
+    ADD_FAILURE() << "line " << error->line << ": " << error->message;
+    return {};
+  }
+  return std::get<Recording>(result);
+}
+
+TEST(Recording, WrittenLinesReadBack) {
+  Recording recording;
+  recording.seed = 137;
+  recording.keys = {{0x0d, Checkpoint{0x89, 0x5c1e22a0}, 0},
+                    {0x36, Checkpoint{0xffffffff, 0}, 0},
+                    {0x00, Checkpoint{}, 0},
+                    {0xff, Checkpoint{7, std::nullopt}, 0}};
+  recording.ended = true;
+  recording.end_checkpoint = Checkpoint{1, 2};
+  const std::string text = zorka::app::format_recording(recording);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "zorka recording 1");
+  EXPECT_NE(text.find("\nkey 36 rng=ffffffff sum=00000000\n"), std::string::npos) << text;
+
+  const Recording back = parse_ok(text);
+  EXPECT_EQ(back.seed, 137);
+  ASSERT_EQ(back.keys.size(), 4U);
+  for (std::size_t i = 0; i < back.keys.size(); ++i) {
+    EXPECT_EQ(back.keys[i].key, recording.keys[i].key);
+    EXPECT_EQ(back.keys[i].checkpoint, recording.keys[i].checkpoint);
+  }
+  EXPECT_EQ(back.keys[0].line, 4);  // after the version, the comment and the seed
+  EXPECT_TRUE(back.ended);
+  EXPECT_EQ(back.end_checkpoint, recording.end_checkpoint);
+  EXPECT_EQ(back.end_line, 8);
+}
+
+TEST(Recording, AcceptsWhatAPersonMightWrite) {
+  // No end line (an interrupted game), comments, blank lines, CR LF, tabs,
+  // upper-case hex, fields in either order or left out.
+  const Recording r = parse_ok(
+      "zorka recording 1\r\n"
+      "# recorded on a train\n"
+      "\n"
+      "seed 0\n"
+      "key 0D\n"
+      "  key\t36   sum=AB rng=1\r\n"
+      "   # the end is missing\n");
+  EXPECT_EQ(r.seed, 0);
+  ASSERT_EQ(r.keys.size(), 2U);
+  EXPECT_EQ(r.keys[0].key, 0x0d);
+  EXPECT_EQ(r.keys[0].checkpoint, Checkpoint{});
+  EXPECT_EQ(r.keys[1].checkpoint, (Checkpoint{1, 0xab}));
+  EXPECT_EQ(r.keys[1].line, 6);
+  EXPECT_FALSE(r.ended);
+
+  const Recording empty = parse_ok("zorka recording 1\nseed 255\nend\n");
+  EXPECT_EQ(empty.seed, 255);
+  EXPECT_TRUE(empty.keys.empty());
+  EXPECT_TRUE(empty.ended);
+}
+
+TEST(Recording, MalformedFilesNameTheLine) {
+  const std::string head = "zorka recording 1\nseed 3\n";
+  const struct {
+    std::string text;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"", 1, "empty"},
+      {"hello\n", 1, "not a zorka recording"},
+      {"\xef\xbb\xbfzorka recording 1\nseed 1\n", 1, "not a zorka recording"},
+      {"zorka recording 2\nseed 1\n", 1, "version '2' is not supported"},
+      {"zorka recording 1\n", 2, "no seed"},
+      {"zorka recording 1\nkey 20\n", 2, "expected 'seed N'"},
+      {"zorka recording 1\nseed 256\n", 2, "bad seed"},
+      {"zorka recording 1\nseed -1\n", 2, "bad seed"},
+      {"zorka recording 1\nseed 1 2\n", 2, "seed N"},
+      {"zorka recording 1\nseed 0x10\n", 2, "bad seed"},
+      {head + "seed 4\n", 3, "second seed"},
+      {head + "key\n", 3, "without its key"},
+      {head + "key 123\n", 3, "bad key '123'"},
+      {head + "key g0\n", 3, "bad key"},
+      {head + "key 20 rng=123456789\n", 3, "bad value"},
+      {head + "key 20 rng=\n", 3, "bad value"},
+      {head + "key 20 rng=1 rng=2\n", 3, "twice"},
+      {head + "key 20 time=5\n", 3, "unknown checkpoint field 'time'"},
+      {head + "key 20 junk\n", 3, "unexpected 'junk'"},
+      {head + "keys 20\n", 3, "unexpected 'keys'"},
+      {head + "key 20\nend\nkey 20\n", 5, "after the end"},
+      {head + "key 20\nkey 3", 4, "cut off"},
+      {head + std::string("key 20\nke\0y 20\n", 15), 4, "not text"},
+      {head + std::string("\x00\x01\xff\xfe\n", 5), 3, "not text"},
+      {head + "\x80\x81\n", 3,
+       "unexpected '?"
+       "?'"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse_recording(c.text);
+    const auto* error = std::get_if<RecordingError>(&result);
+    ASSERT_NE(error, nullptr) << "accepted: " << c.text;
+    EXPECT_EQ(error->line, c.line) << c.text;
+    EXPECT_NE(error->message.find(c.says), std::string::npos) << "'" << error->message << "' for " << c.text;
+    EXPECT_EQ(error->message.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Recording, CheckpointsAgreeOnTheFieldsTheRecordingHolds) {
+  const Checkpoint actual{5, 9};
+  EXPECT_TRUE(zorka::app::checkpoint_agrees(Checkpoint{}, actual));
+  EXPECT_TRUE(zorka::app::checkpoint_agrees(Checkpoint{5, std::nullopt}, actual));
+  EXPECT_TRUE(zorka::app::checkpoint_agrees(Checkpoint{std::nullopt, 9}, actual));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{5, 8}, actual));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{4, std::nullopt}, actual));
+}
+
+}  // namespace

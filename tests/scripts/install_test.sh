@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs zorka the way a user does, `make install PREFIX=... DESTDIR=...`,
+# from this source tree into a temporary build and root; checks every file
+# that lands, runs the installed binary, then `make uninstall` and checks that
+# nothing is left behind. The build directory of the tests is not touched, so
+# its install_manifest.txt (a real install's record) stays as it was.
+# Usage: bash install_test.sh path/to/zorka
+set -uo pipefail
+
+zorka=$1
+src=$(cd "$(dirname "$0")/../.." && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for tool in make cmake; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed; skipping"; exit 77; }
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+build=$tmp/build
+root=$tmp/root
+prefix=/usr
+make_zorka() { # make_zorka TARGET: run the top-level Makefile on the temporary build
+  make -C "$src" --no-print-directory "$1" BUILD="$build" PREFIX="$prefix" DESTDIR="$root" \
+    JOBS=4 CMAKE_FLAGS="-DZORKA_TESTS=OFF" >"$tmp/$1.log" 2>&1
+}
+
+if ! make_zorka install; then
+  echo "FAIL: make install failed:"
+  tail -n 40 "$tmp/install.log"
+  exit 1
+fi
+
+# --- what landed, and nothing else ---------------------------------------
+declare -A expected=(
+  [usr/bin/zorka]=""
+  [usr/share/man/man6/zorka.6]=man/zorka.6
+  [usr/share/applications/zorka.desktop]=data/zorka.desktop
+  [usr/share/doc/zorka/README.md]=README.md
+  [usr/share/doc/zorka/PHILOSOPHY.md]=docs/PHILOSOPHY.md
+  [usr/share/doc/zorka/NOT-BUGS.md]=docs/NOT-BUGS.md
+)
+(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/installed"
+printf '%s\n' "${!expected[@]}" | sort >"$tmp/expected"
+if ! diff -u --label expected --label installed "$tmp/expected" "$tmp/installed" >"$tmp/diff"; then
+  fail "the install put other files in place than expected:"
+  cat "$tmp/diff"
+fi
+for file in "${!expected[@]}"; do
+  source_file=${expected[$file]}
+  [[ -n $source_file && -f $root/$file ]] || continue
+  cmp -s "$src/$source_file" "$root/$file" || fail "$file differs from $source_file"
+done
+# The manifest records the paths under the prefix, without DESTDIR.
+sed "s|^$prefix/|usr/|" "$build/install_manifest.txt" | sort >"$tmp/manifest"
+cmp -s "$tmp/manifest" "$tmp/expected" || fail "install_manifest.txt does not list the installed files: $(cat "$build/install_manifest.txt")"
+
+# --- the installed binary runs -----------------------------------------------
+installed=$root/usr/bin/zorka
+if [[ -x $installed ]]; then
+  version=$("$installed" --version </dev/null)
+  status=$?
+  [[ $status -eq 0 ]] || fail "installed zorka --version exited $status"
+  [[ $version == "$("$zorka" --version)" ]] || fail "installed zorka --version says '$version'"
+  [[ $version =~ ^zorka\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "unexpected --version output '$version'"
+  "$installed" --help </dev/null | grep -q -- --seed || fail "installed zorka --help lists no --seed"
+else
+  fail "usr/bin/zorka is not an executable"
+fi
+
+# --- the desktop entry is that of a terminal game ---------------------------
+desktop=$root/usr/share/applications/zorka.desktop
+if [[ -f $desktop ]]; then
+  [[ $(head -n 1 "$desktop") == "[Desktop Entry]" ]] || fail "zorka.desktop does not start with [Desktop Entry]"
+  for line in Type=Application Exec=zorka Terminal=true "Categories=Game;RolePlaying;"; do
+    grep -qxF "$line" "$desktop" || fail "zorka.desktop lacks the line $line"
+  done
+  grep -q '^Name=' "$desktop" || fail "zorka.desktop has no Name"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" >"$tmp/validate" 2>&1 || { fail "desktop-file-validate:"; cat "$tmp/validate"; }
+  fi
+fi
+
+# --- uninstall takes it all away, twice without complaint --------------------
+if make_zorka uninstall; then
+  left=$(cd "$root" && find . -type f -o -type l)
+  [[ -z $left ]] || fail "make uninstall left: $left"
+  [[ ! -e $root/usr/share/doc/zorka ]] || fail "make uninstall left the share/doc/zorka directory"
+  make_zorka uninstall || fail "a second make uninstall failed: $(tail -n 5 "$tmp/uninstall.log")"
+else
+  fail "make uninstall failed:"
+  tail -n 20 "$tmp/uninstall.log"
+fi
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "make install PREFIX=$prefix DESTDIR=... put $(wc -l <"$tmp/expected") files in place; make uninstall removed them"

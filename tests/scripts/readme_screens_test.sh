@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The screens shown in README.md are real: each block marked
+#   <!-- screen: seed=N keys='PRINTF-FORMAT' -->
+# must be what `zorka --headless --seed N --keys FILE --screen` prints, FILE
+# holding the keys written by printf, with trailing empty rows left out.
+# Usage: bash readme_screens_test.sh path/to/zorka
+set -uo pipefail
+
+zorka=$1
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+screens=0
+
+trim_trailing_empty_lines() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+marker_re="^<!-- screen: seed=([0-9]+) keys='(.*)' -->$"
+line_no=0
+in_block=0
+while IFS= read -r line; do
+  line_no=$((line_no + 1))
+  if [[ $in_block -eq 0 && $line =~ $marker_re ]]; then
+    seed=${BASH_REMATCH[1]}
+    keys=${BASH_REMATCH[2]}
+    marker_line=$line_no
+    in_block=1
+    : >"$tmp/expected"
+    continue
+  fi
+  if [[ $in_block -eq 1 ]]; then
+    [[ $line == '```'* ]] || { echo "FAIL: README.md:$marker_line: the marker is not followed by a code block"; failures=$((failures + 1)); in_block=0; continue; }
+    in_block=2
+    continue
+  fi
+  if [[ $in_block -eq 2 ]]; then
+    if [[ $line == '```' ]]; then
+      in_block=0
+      screens=$((screens + 1))
+      # shellcheck disable=SC2059  # the keys are a printf format on purpose
+      printf "$keys" >"$tmp/keys"
+      "$zorka" --headless --seed "$seed" --keys "$tmp/keys" --screen </dev/null 2>"$tmp/err" |
+        trim_trailing_empty_lines >"$tmp/actual"
+      trim_trailing_empty_lines <"$tmp/expected" >"$tmp/expected.trimmed"
+      if ! diff -u --label "README.md:$marker_line" --label "zorka --seed $seed" \
+        "$tmp/expected.trimmed" "$tmp/actual" >"$tmp/diff"; then
+        echo "FAIL: the screen at README.md:$marker_line is not what the game shows now"
+        echo "      (lines with + are what the game shows; put them in the README block):"
+        cat "$tmp/diff" "$tmp/err"
+        failures=$((failures + 1))
+      fi
+    else
+      printf '%s\n' "$line" >>"$tmp/expected"
+    fi
+  fi
+done <"$readme"
+
+if [[ $screens -eq 0 ]]; then
+  echo "README.md shows no screen yet; skipping"
+  exit 77
+fi
+if [[ $failures -gt 0 ]]; then
+  echo "$failures of $screens README screens are out of date"
+  exit 1
+fi
+echo "$screens README screens match the game"
