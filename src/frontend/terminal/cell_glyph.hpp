@@ -3,7 +3,8 @@
 // A double-byte character covers two cells of the text screen, and must
 // cover exactly two terminal columns too, or the rest of its row would
 // drift. Terminals draw some of them (×, …, ─ and others of "ambiguous"
-// width) one column wide; those are drawn narrow with a blank after them.
+// width) one column wide; those are drawn narrow with a blank after them,
+// or as their full-width form where Unicode has one (− becomes －).
 // Widths come from wcwidth in the current (UTF-8) locale, which is what the
 // terminal library and the terminal go by.
 #pragma once

@@ -61,10 +61,10 @@ char key_of_tilde(int number) {
 // Parameters of a CSI sequence: numbers separated by ';', each perhaps with
 // ':'-separated sub-numbers (the kitty protocol puts the event kind there).
 struct CsiParams {
-  int first = -1;          // the first number, -1 when absent
-  int modifiers = 1;       // the second number (1 = none)
-  int event = 1;           // its sub-number: 1 press, 2 repeat, 3 release
-  bool private_ = false;   // a leading '<', '=', '>' or '?'
+  int first = -1;         // the first number, -1 when absent
+  int modifiers = 1;      // the second number (1 = none)
+  int event = 1;          // its sub-number: 1 press, 2 repeat, 3 release
+  bool private_ = false;  // a leading '<', '=', '>' or '?'
 };
 
 CsiParams parse_csi(std::string_view body) {
@@ -160,7 +160,8 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
 void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out) {
   const char final_byte = pending_.back();
   if (pending_[1] == 'O') {
-    if (const char key = keypad_of_ss3(final_byte)) out.push_back({static_cast<std::uint8_t>(key), KeyEvent::Kind::press});
+    if (const char key = keypad_of_ss3(final_byte))
+      out.push_back({static_cast<std::uint8_t>(key), KeyEvent::Kind::press});
     return;
   }
   const CsiParams p = parse_csi(std::string_view(pending_).substr(2, pending_.size() - 3));

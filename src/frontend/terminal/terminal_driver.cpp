@@ -5,8 +5,8 @@
 
 namespace zorka::terminal {
 
-TerminalDriver::TerminalDriver(machine::Machine& machine, TerminalScreen& screen, std::optional<int> seed)
-    : screen_(screen), start_(Clock::now()), start_seconds_(static_cast<std::int64_t>(std::time(nullptr))) {
+TerminalDriver::TerminalDriver(machine::Machine& machine, Presenter& screen, std::optional<int> seed)
+    : screen_(screen), start_(screen.now()), start_seconds_(static_cast<std::int64_t>(std::time(nullptr))) {
   if (seed) start_seconds_ += (*seed - start_seconds_) & 0xFF;
   update_clock(machine, start_);
 }
@@ -22,7 +22,7 @@ TerminalDriver::Clock::time_point TerminalDriver::next_tick(Clock::time_point no
 
 void TerminalDriver::sync(machine::Machine& machine) {
   const std::string bytes = screen_.read_input();
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = screen_.now();
   events_.clear();
   if (!bytes.empty()) {
     decoder_.feed(bytes, events_);
@@ -54,7 +54,7 @@ void TerminalDriver::wait(machine::Machine& machine, machine::WaitFor what) {
     case machine::WaitFor::key_matrix:
       if (const auto expiry = held_.next_expiry()) sooner(*expiry);
       break;
-    case machine::WaitFor::clock_tick: sooner(next_tick(Clock::now())); break;
+    case machine::WaitFor::clock_tick: sooner(next_tick(screen_.now())); break;
   }
   screen_.wait(deadline);
 }
@@ -64,8 +64,8 @@ void TerminalDriver::delay(machine::Machine& machine, std::int32_t iterations) {
   // No pause of the game is longer than a fraction of a second; cap a wild
   // count at two seconds.
   const std::int32_t count = std::clamp<std::int32_t>(iterations, 0, 1'000'000);
-  const Clock::time_point until = Clock::now() + count * kLoopIteration;
-  while (Clock::now() < until) {
+  const Clock::time_point until = screen_.now() + count * kLoopIteration;
+  while (screen_.now() < until) {
     screen_.wait(until);
     sync(machine);  // keys pressed meanwhile still count as held
   }
@@ -73,11 +73,13 @@ void TerminalDriver::delay(machine::Machine& machine, std::int32_t iterations) {
 
 TerminalFrontend::TerminalFrontend(machine::Machine& machine, std::optional<int> seed)
     : screen_(std::make_shared<TerminalScreen>()), driver_(machine, *screen_, seed) {
-  // The bell: the screen as it is, then the beep.
-  std::weak_ptr<TerminalScreen> screen = screen_;
-  machine.add_listener([screen, &machine](std::string_view bytes) {
+  ring_bells_on(machine, screen_);
+}
+
+void ring_bells_on(machine::Machine& machine, std::weak_ptr<Presenter> presenter) {
+  machine.add_listener([presenter = std::move(presenter), &machine](std::string_view bytes) {
     if (bytes.find('\a') == std::string_view::npos) return;
-    if (const auto alive = screen.lock()) alive->bell(machine.screen);
+    if (const auto alive = presenter.lock()) alive->bell(machine.screen);
   });
 }
 

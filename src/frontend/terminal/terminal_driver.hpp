@@ -10,6 +10,7 @@
 
 #include "frontend/terminal/held_keys.hpp"
 #include "frontend/terminal/key_decoder.hpp"
+#include "frontend/terminal/presenter.hpp"
 #include "frontend/terminal/terminal_screen.hpp"
 #include "machine/machine.hpp"
 
@@ -28,7 +29,7 @@ class TerminalDriver : public machine::Driver {
 
   // With a seed, the clock is set so that its low 8 bits are the seed at
   // start-up, which is when the game seeds its generator from them.
-  TerminalDriver(machine::Machine& machine, TerminalScreen& screen, std::optional<int> seed);
+  TerminalDriver(machine::Machine& machine, Presenter& screen, std::optional<int> seed);
 
   void sync(machine::Machine& machine) override;
   void wait(machine::Machine& machine, machine::WaitFor what) override;
@@ -38,7 +39,7 @@ class TerminalDriver : public machine::Driver {
   void update_clock(machine::Machine& machine, Clock::time_point now) const;
   [[nodiscard]] Clock::time_point next_tick(Clock::time_point now) const;
 
-  TerminalScreen& screen_;
+  Presenter& screen_;
   KeyDecoder decoder_;
   HeldKeys held_;
   std::vector<KeyEvent> events_;
@@ -46,6 +47,10 @@ class TerminalDriver : public machine::Driver {
   Clock::time_point start_;
   std::int64_t start_seconds_ = 0;
 };
+
+// Rings the presenter's bell, with the screen brought up to date, whenever
+// the console stream carries a BEL. The presenter may go before the machine.
+void ring_bells_on(machine::Machine& machine, std::weak_ptr<Presenter> presenter);
 
 // The terminal opened for play: its screen, the driver, and the bell.
 class TerminalFrontend {

@@ -30,7 +30,7 @@ constexpr int kOutputFd = STDOUT_FILENO;
 
 // Terminal colours of the game's colour numbers (bit 0 blue, bit 1 red,
 // bit 2 green).
-constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,  COLOR_RED,    COLOR_MAGENTA,
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
                                    COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
 // Colour pairs: 1..8 the colours on black, 9..16 black on the colours.
 constexpr short kPlainPair = 1;
@@ -292,8 +292,8 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
 void TerminalScreen::Impl::draw_too_small() {
   ::werase(stdscr);
   const std::string message = "zorka needs a terminal of at least " + std::to_string(kMinColumns) + " x " +
-                              std::to_string(kMinLines) + " characters; this one is " + std::to_string(COLS) +
-                              " x " + std::to_string(LINES) + ". Please make it larger.";
+                              std::to_string(kMinLines) + " characters; this one is " + std::to_string(COLS) + " x " +
+                              std::to_string(LINES) + ". Please make it larger.";
   const int width = std::max(1, COLS);
   const std::vector<std::string> lines = wrap(message, width);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
 
 namespace zorka::terminal {
@@ -28,32 +29,27 @@ struct TerminalError : std::runtime_error {
 // Exit status after the terminal hung up or its input ended.
 inline constexpr int kHangUpStatus = 128 + 1;
 
-class TerminalScreen {
+class TerminalScreen : public Presenter {
  public:
-  using Clock = std::chrono::steady_clock;
-  enum class Wake { input, deadline, redraw };
-
   // Opens the terminal on standard input and output; throws TerminalError
   // when either is no terminal, no UTF-8 locale exists or the terminal type
   // is unknown.
   TerminalScreen();
-  ~TerminalScreen();
-  TerminalScreen(const TerminalScreen&) = delete;
-  TerminalScreen& operator=(const TerminalScreen&) = delete;
+  ~TerminalScreen() override;
 
   // Brings the screen to the terminal; only cells that changed since the
   // last time are sent. The screen must outlive this object, which redraws
   // it after a resize. While the terminal is smaller than 80 x 24 a message
   // asks for a larger one and this blocks, discarding keys, until it is.
-  void show(const machine::TextScreen& screen);
+  void show(const machine::TextScreen& screen) override;
   // Shows the screen and beeps.
-  void bell(const machine::TextScreen& screen);
+  void bell(const machine::TextScreen& screen) override;
 
   // Blocks until the terminal has sent something, the deadline (if any)
   // has passed, or the screen was redrawn after a resize. Never spins.
-  Wake wait(std::optional<Clock::time_point> deadline);
+  Wake wait(std::optional<Clock::time_point> deadline) override;
   // What the terminal has sent so far, without blocking.
-  std::string read_input();
+  std::string read_input() override;
   // Throws machine::InputEnded if a terminating signal has arrived.
   void check_signals();
 
