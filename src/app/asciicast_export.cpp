@@ -94,8 +94,8 @@ int run_asciicast_export(const Options& options) {
     return 2;
   }
   if (result.desync) {
-    std::cerr << "zorka: " << options.replay_file << ": line " << result.desync->line << ": "
-              << result.desync->message << '\n';
+    std::cerr << "zorka: " << options.replay_file << ": line " << result.desync->line << ": " << result.desync->message
+              << '\n';
   }
   return result.status;
 }

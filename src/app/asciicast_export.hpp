@@ -13,10 +13,10 @@
 namespace zorka::app {
 
 struct AsciicastResult {
-  std::string cast;                     // the whole file
-  int status = 0;                       // as for a headless replay
-  std::optional<RecordingError> desync; // where the replay stopped, if it did
-  double seconds = 0;                   // time of the last event
+  std::string cast;                      // the whole file
+  int status = 0;                        // as for a headless replay
+  std::optional<RecordingError> desync;  // where the replay stopped, if it did
+  double seconds = 0;                    // time of the last event
 };
 
 // Replays `recording` and returns the asciicast text.

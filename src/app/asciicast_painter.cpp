@@ -106,7 +106,8 @@ std::string AnsiScreenPainter::paint(const machine::TextScreen& screen) {
         continue;
       }
       const bool pair = cell.part == Cell::Part::left && column + 1 < machine::kColumns;
-      const bool changed = !(shown_[row][column] == cell) || (pair && !(shown_[row][column + 1] == screen.at(column + 1, row)));
+      const bool changed =
+          !(shown_[row][column] == cell) || (pair && !(shown_[row][column + 1] == screen.at(column + 1, row)));
       if (changed) paint_cell(out, screen, column, row);
     }
   }

@@ -32,7 +32,8 @@ std::string help_text() {
          "A turn-based dungeon RPG for the text terminal.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
-         "  --record FILE    play and record the game to FILE\n"
+         "  --record FILE    play and record the game to FILE (with --headless: record the\n"
+         "                   key script's game); an existing FILE is never overwritten\n"
          "  --replay FILE    watch a recording (with --headless: run it without a terminal)\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
@@ -117,7 +118,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
-    if (!options.record_file.empty()) throw UsageError("--record cannot be used with --headless");
+    if (!options.record_file.empty() && !options.replay_file.empty()) {
+      throw UsageError("--record and --replay cannot be used together");
+    }
     options.action = Action::headless;
     return options;
   }

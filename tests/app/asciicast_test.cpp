@@ -34,9 +34,9 @@ void expect_same(const TextScreen& screen, const AnsiTerminalModel& terminal, co
       // character might be drawn two columns wide).
       if (cell.part == Cell::Part::single && cp > 0x7E && !(cp >= 0xFF61 && cp <= 0xFF9F)) cp = '?';
       // The right half of a character drawn narrow shows as a blank.
-      ASSERT_TRUE(right ? (shown.continuation || shown.ch == ' ') : !shown.continuation) << where << " at " << column << "," << row << "\n screen:   '"
-                                           << screen.row_text(row) << "'\n terminal: '" << terminal.row_text(row)
-                                           << "'";
+      ASSERT_TRUE(right ? (shown.continuation || shown.ch == ' ') : !shown.continuation)
+          << where << " at " << column << "," << row << "\n screen:   '" << screen.row_text(row) << "'\n terminal: '"
+          << terminal.row_text(row) << "'";
       if (!right) {
         ASSERT_EQ(shown.ch, cp) << where << " at " << column << "," << row;
       }
@@ -55,8 +55,9 @@ void expect_same(const TextScreen& screen, const AnsiTerminalModel& terminal, co
 // Console streams of random text (wide, ambiguous, half-width, invalid),
 // colours, positions and clears.
 std::string random_stream(std::mt19937& rng, int pieces) {
-  const std::string_view texts[] = {"あいう"_sj, "×"_sj, "…"_sj, "─┼"_sj, "〜"_sj, "○●"_sj, "Ａｚ"_sj, "漢字"_sj,
-                                    "abc", "\xb1\xb2", "\x81\x20", "\x85\x40", "\xa0", "x", "      "};
+  const std::string_view texts[] = {"あいう"_sj, "×"_sj,     "…"_sj,    "─┼"_sj, "〜"_sj,
+                                    "○●"_sj,     "Ａｚ"_sj,  "漢字"_sj, "abc",   "\xb1\xb2",
+                                    "\x81\x20",  "\x85\x40", "\xa0",    "x",     "      "};
   std::string out;
   for (int i = 0; i < pieces; ++i) {
     switch (rng() % 8) {
@@ -94,12 +95,14 @@ TEST(AnsiScreenPainter, SendsOnlyWhatChanged) {
   screen.write("\x1b[>5h");  // cursor hidden
   painter.paint(screen);
   EXPECT_EQ(painter.paint(screen), "");
-  screen.write("\x1b[3;5H"
-               "あ"_sj);
+  screen.write(
+      "\x1b[3;5H"
+      "あ"_sj);
   const std::string update = painter.paint(screen);
   EXPECT_EQ(update, "\x1b[3;5H\xe3\x81\x82");  // one move, the character, no colour change
-  screen.write("\x1b[0;32m\x1b[3;5H"
-               "×"_sj);
+  screen.write(
+      "\x1b[0;32m\x1b[3;5H"
+      "×"_sj);
   // A character many terminals draw narrow: two blanks, then it, then a move.
   EXPECT_EQ(painter.paint(screen), "\x1b[3;5H\x1b[0;32m  \x1b[3;5H\xc3\x97");
 }
@@ -115,7 +118,7 @@ TEST(Asciicast, JsonStringsAreEscapedAndAlwaysValid) {
       {"\xe3\x81\x82\xc3\x97", "\"\xe3\x81\x82\xc3\x97\""},
       {"\xff", "\"\xef\xbf\xbd\""},
       {"\xe3\x81", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
-      {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},        // overlong
+      {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},                  // overlong
       {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // surrogate
       {std::string("\0", 1), "\"\\u0000\""},
   };
