@@ -65,9 +65,8 @@ void Keyboard::release_all() {
 }
 
 std::uint8_t Keyboard::sense(int group) {
-  if (group < 0 || group >= kKeyGroups) return 0;
   const std::uint8_t state = peek(group);
-  tapped_[group] = 0;
+  tapped_.fill(0);
   return state;
 }
 

@@ -25,13 +25,15 @@ class Keyboard {
   void flush() { buffer_.clear(); }
   [[nodiscard]] std::size_t waiting() const { return buffer_.size(); }
 
-  // Key matrix. A pressed key stays down until released; a tapped key is
-  // down until the first sense of its group has seen it.
+  // Key matrix. A pressed key stays down until released. A tapped key went
+  // down and up again since the last sense: the next sense (of any group)
+  // sees it down, and then it is up. So a tap is never left over for a
+  // later poll of another group.
   void press(int scan);
   void release(int scan);
   void tap(int scan);
   void release_all();
-  // State byte of a group (0..15); reading it ends the taps it reports.
+  // State byte of a group (0..15), 0 for any other group; ends all taps.
   std::uint8_t sense(int group);
   // The state byte without ending taps, for display and tests.
   [[nodiscard]] std::uint8_t peek(int group) const;

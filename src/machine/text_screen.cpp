@@ -7,10 +7,17 @@
 namespace zorka::machine {
 namespace {
 constexpr std::uint8_t ESC = 0x1B;
+constexpr int kFunctionRow = kRows - 1;
 // Colour number of each console colour digit (the digit's bit 0 is red,
 // bit 1 green, bit 2 blue; the number's bit 0 is blue, bit 1 red, bit 2 green).
 constexpr std::uint8_t kColorOfDigit[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+// Longer parameter strings than this are no sequence of this console.
 constexpr std::size_t kMaxSequence = 32;
+constexpr int kMaxParameters = 8;
+
+bool is_csi_parameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool is_csi_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool is_csi_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 }  // namespace
 
 std::uint32_t Cell::code_point() const {
@@ -28,18 +35,35 @@ void TextScreen::write(std::string_view bytes) {
   for (const char ch : bytes) feed(static_cast<std::uint8_t>(ch));
 }
 
-int TextScreen::last_row() const { return function_row_visible_ ? kRows - 2 : kRows - 1; }
+int TextScreen::last_row() const { return function_row_visible_ ? kFunctionRow - 1 : kFunctionRow; }
 
 void TextScreen::changed() { ++generation_; }
 
+void TextScreen::move_cursor(int column, int row) {
+  if (column == cursor_column_ && row == cursor_row_) return;
+  cursor_column_ = column;
+  cursor_row_ = row;
+  changed();
+}
+
 void TextScreen::line_feed() {
   if (cursor_row_ < last_row()) {
-    ++cursor_row_;
+    move_cursor(cursor_column_, cursor_row_ + 1);
     return;
   }
   // Scroll the text rows up by one.
   for (int r = 0; r < last_row(); ++r) cells_[r] = cells_[r + 1];
   cells_[last_row()].fill(Cell{});
+  changed();
+}
+
+void TextScreen::set_function_row(bool shown) {
+  if (shown != function_row_visible_) {
+    // Whichever way the row changes hands, it starts out blank.
+    cells_[kFunctionRow].fill(Cell{});
+    function_row_visible_ = shown;
+  }
+  if (cursor_row_ > last_row()) cursor_row_ = last_row();
   changed();
 }
 
@@ -60,12 +84,13 @@ void TextScreen::erase_at(int column, int row) {
 }
 
 void TextScreen::advance(int width) {
-  cursor_column_ += width;
-  if (cursor_column_ >= kColumns) {
-    cursor_column_ = 0;
-    line_feed();
-  }
   changed();
+  if (cursor_column_ + width < kColumns) {
+    cursor_column_ += width;
+    return;
+  }
+  cursor_column_ = 0;
+  line_feed();
 }
 
 void TextScreen::put_single(std::uint8_t byte) {
@@ -88,43 +113,37 @@ void TextScreen::put_pair(std::uint8_t lead, std::uint8_t trail) {
 }
 
 void TextScreen::feed(std::uint8_t byte) {
-  if (!pending_.empty()) {
-    const auto first = static_cast<std::uint8_t>(pending_[0]);
-    if (first == ESC) {
-      pending_.push_back(static_cast<char>(byte));
-      if (byte == ESC) {
-        pending_.assign(1, static_cast<char>(ESC));  // a new sequence starts
+  switch (pending_) {
+    case Pending::none: feed_plain(byte); return;
+    case Pending::escape: feed_escape(byte); return;
+    case Pending::csi: feed_csi(byte); return;
+    case Pending::lead:
+      pending_ = Pending::none;
+      if (sjis::is_trail_byte(byte)) {
+        put_pair(lead_, byte);
         return;
       }
-      if (sequence_complete()) {
-        run_sequence();
-        pending_.clear();
-      } else if (pending_.size() > kMaxSequence) {
-        pending_.clear();
-      }
+      put_pair(lead_, 0);  // an invalid pair shows a replacement character
+      feed_plain(byte);
       return;
-    }
-    // A lead byte waits for its trail byte.
-    pending_.clear();
-    if (sjis::is_trail_byte(byte)) {
-      put_pair(first, byte);
-      return;
-    }
-    put_pair(first, 0);  // an invalid pair shows a replacement character
   }
+}
+
+void TextScreen::feed_plain(std::uint8_t byte) {
   if (byte == ESC) {
-    pending_.assign(1, static_cast<char>(ESC));
+    pending_ = Pending::escape;
   } else if (sjis::is_lead_byte(byte)) {
-    pending_.assign(1, static_cast<char>(byte));
+    pending_ = Pending::lead;
+    lead_ = byte;
   } else if (byte == '\r') {
-    cursor_column_ = 0;
+    move_cursor(0, cursor_row_);
   } else if (byte == '\n') {
     line_feed();
   } else if (byte == 0x07) {
     ++bells_;
     changed();
   } else if (byte == 0x08) {
-    if (cursor_column_ > 0) --cursor_column_;
+    if (cursor_column_ > 0) move_cursor(cursor_column_ - 1, cursor_row_);
   } else if (byte < 0x20 || byte == 0x7F) {
     // Other control characters show nothing.
   } else {
@@ -132,66 +151,81 @@ void TextScreen::feed(std::uint8_t byte) {
   }
 }
 
-bool TextScreen::sequence_complete() const {
-  // ESC x: two-byte sequences; ESC [ ... final: a final byte in 40h..7Eh.
-  if (pending_.size() < 2) return false;
-  if (pending_[1] != '[') return true;
-  if (pending_.size() < 3) return false;
-  const auto last = static_cast<std::uint8_t>(pending_.back());
-  return last >= 0x40 && last <= 0x7E;
+void TextScreen::feed_escape(std::uint8_t byte) {
+  pending_ = Pending::none;
+  if (byte == '[') {
+    pending_ = Pending::csi;
+    sequence_.clear();
+    sequence_too_long_ = false;
+  } else if (byte == '*') {
+    clear_cells(0, 0);
+    move_cursor(0, 0);
+  } else if (byte < 0x20 || byte > 0x7E) {
+    feed_plain(byte);  // no sequence: the ESC alone is dropped
+  }
+  // Any other two-byte sequence means nothing on this screen.
 }
 
-void TextScreen::run_sequence() {
-  if (pending_[1] == '*') {
-    clear_cells(0, 0);
-    cursor_column_ = 0;
-    cursor_row_ = 0;
-    return;
+void TextScreen::feed_csi(std::uint8_t byte) {
+  if (is_csi_final(byte)) {
+    pending_ = Pending::none;
+    if (!sequence_too_long_) run_csi(static_cast<char>(byte));
+  } else if (is_csi_parameter(byte) || is_csi_intermediate(byte)) {
+    // A sequence too long for this console is read to its end and dropped.
+    if (sequence_.size() < kMaxSequence) {
+      sequence_.push_back(static_cast<char>(byte));
+    } else {
+      sequence_too_long_ = true;
+    }
+  } else {
+    // Cut off: drop the sequence and take the byte as it is.
+    pending_ = Pending::none;
+    feed_plain(byte);
   }
-  if (pending_[1] != '[') return;
-  const std::string_view body(pending_.data() + 2, pending_.size() - 3);
-  const char final_byte = pending_.back();
+}
+
+void TextScreen::run_csi(char final_byte) {
+  const std::string_view body = sequence_;
   if (!body.empty() && body[0] == '>') {
-    if (body == ">5" && (final_byte == 'h' || final_byte == 'l')) {
-      cursor_visible_ = (final_byte == 'l');
-      changed();
-    } else if (body == ">1" && (final_byte == 'h' || final_byte == 'l')) {
-      function_row_visible_ = (final_byte == 'l');
-      cursor_row_ = std::min(cursor_row_, last_row());
-      changed();
+    if (final_byte != 'h' && final_byte != 'l') return;
+    const bool shown = (final_byte == 'l');  // "h" hides, "l" shows
+    if (body == ">5") {
+      if (cursor_visible_ != shown) changed();
+      cursor_visible_ = shown;
+    } else if (body == ">1") {
+      set_function_row(shown);
     }
     return;
   }
-  // Numeric parameters separated by ';'.
-  int params[8] = {};
+  // Decimal parameters separated by ';'; an empty one is -1 (absent).
+  int params[kMaxParameters] = {};
   int count = 0;
-  bool valid = true;
   int value = -1;
   for (const char c : body) {
     if (c >= '0' && c <= '9') {
-      value = (value < 0 ? 0 : value) * 10 + (c - '0');
-      if (value > 9999) value = 9999;
+      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 9999);
     } else if (c == ';') {
-      if (count < 8) params[count++] = value;
+      if (count < kMaxParameters) params[count++] = value;
       value = -1;
     } else {
-      valid = false;
+      return;  // private or intermediate bytes: not a sequence of this screen
     }
   }
-  if (count < 8) params[count++] = value;
-  if (!valid) return;
+  if (count < kMaxParameters) params[count++] = value;
   switch (final_byte) {
     case 'H':
     case 'f': {
       const int row = params[0] < 1 ? 1 : params[0];
       const int column = (count < 2 || params[1] < 1) ? 1 : params[1];
-      cursor_row_ = std::min(row - 1, last_row());
-      cursor_column_ = std::min(column - 1, kColumns - 1);
+      move_cursor(std::min(column - 1, kColumns - 1), std::min(row - 1, last_row()));
       break;
     }
     case 'J':
       if (params[0] <= 0) clear_cells(cursor_column_, cursor_row_);
-      if (params[0] == 2) clear_cells(0, 0);
+      if (params[0] == 2) {
+        clear_cells(0, 0);
+        move_cursor(0, 0);
+      }
       break;
     case 'm':
       for (int i = 0; i < count; ++i) apply_sgr(params[i] < 0 ? 0 : params[i]);
@@ -210,6 +244,7 @@ void TextScreen::apply_sgr(int p) {
   } else if (p >= 30 && p <= 37) {
     attr_.color = kColorOfDigit[p - 30];
   } else if (p >= 40 && p <= 47) {
+    // This console has no background colours: 40..47 are reverse video.
     attr_.color = kColorOfDigit[p - 40];
     attr_.mode = Mode::reverse;
   }

@@ -2,9 +2,21 @@
 //
 // It understands the sequences the library writes (cursor position, colour
 // and mode, cursor and function-row visibility, clear screen, clear to end),
-// CR, LF, BEL and Shift-JIS text. Any other byte stream is accepted: unknown
-// or cut-off sequences are dropped, invalid pairs show a replacement
-// character, and the parser never loses its place.
+// CR, LF, BS, BEL and Shift-JIS text. Any other byte stream is accepted:
+// unknown sequences are dropped, a sequence cut off by a byte that cannot
+// belong to it is dropped and that byte handled as usual, an invalid pair
+// shows a replacement character, and the parser never loses its place.
+//
+// Layout rules:
+// - Writing a character at column 79 moves the cursor straight on to column 0
+//   of the next row; moving below the last text row scrolls the text rows up.
+// - A full-width character that would begin in column 79 starts the next row
+//   instead; column 79 keeps what it held.
+// - Row 24 is the function-key row. While the row is shown it is not part of
+//   the text area: it is blank (no labels are drawn), the cursor cannot reach
+//   it and the text rows 0..23 scroll on their own. Hiding the row frees it
+//   as an ordinary, blank text row. The screen starts with it shown, as the
+//   console does at power-on.
 #pragma once
 
 #include <array>
@@ -73,9 +85,18 @@ class TextScreen {
   Attribute attr_{};
   std::uint64_t bells_ = 0;
   std::uint64_t generation_ = 0;
-  std::string pending_;  // an unfinished escape sequence or lead byte
+  // An unfinished escape sequence or double-byte character, kept across
+  // write() calls.
+  enum class Pending : std::uint8_t { none, lead, escape, csi };
+  Pending pending_ = Pending::none;
+  std::uint8_t lead_ = 0;
+  std::string sequence_;  // the bytes after ESC [
+  bool sequence_too_long_ = false;
 
   void feed(std::uint8_t byte);
+  void feed_plain(std::uint8_t byte);
+  void feed_escape(std::uint8_t byte);
+  void feed_csi(std::uint8_t byte);
   void advance(int width);
   void put_single(std::uint8_t byte);
   void put_pair(std::uint8_t lead, std::uint8_t trail);
@@ -83,8 +104,9 @@ class TextScreen {
   void clear_cells(int column, int row);
   void line_feed();
   [[nodiscard]] int last_row() const;
-  [[nodiscard]] bool sequence_complete() const;
-  void run_sequence();
+  void move_cursor(int column, int row);
+  void set_function_row(bool shown);
+  void run_csi(char final_byte);
   void apply_sgr(int parameter);
   void changed();
 };

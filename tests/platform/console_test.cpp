@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machine/sjis.hpp"
+#include "platform/library_fixture.hpp"
+
+using namespace zorka;
+using machine::Attribute;
+using machine::Mode;
+using platform::MODE_BLINK;
+using platform::MODE_PLAIN;
+using platform::MODE_REVERSE;
+using zorka::testing::LibraryFixture;
+
+namespace zorka::machine {
+void PrintTo(const Attribute& a, std::ostream* os) {
+  *os << "colour " << int{a.color} << ", mode " << static_cast<int>(a.mode);
+}
+}  // namespace zorka::machine
+
+TEST(Console, LocateWritesRowThenColumnFromOne) {
+  struct Case {
+    std::int16_t column, row;
+    std::string_view bytes;
+  };
+  const Case cases[] = {{0, 0, "\x1b[1;1H"}, {6, 23, "\x1b[24;7H"}, {79, 24, "\x1b[25;80H"}, {9, 9, "\x1b[10;10H"}};
+  for (const Case& c : cases) {
+    LibraryFixture f;
+    f.lib.show_function_row(0);
+    f.take_stream();
+    EXPECT_EQ(f.lib.locate(c.column, c.row), 1);
+    EXPECT_EQ(f.take_stream(), c.bytes);
+    EXPECT_EQ(f.machine.screen.cursor_column(), c.column);
+    EXPECT_EQ(f.machine.screen.cursor_row(), c.row);
+  }
+}
+
+TEST(Console, RefusedArgumentsWriteNothingAndChangeNothing) {
+  LibraryFixture f;
+  f.lib.locate(5, 5);
+  f.lib.set_color(MODE_REVERSE, 2);
+  f.take_stream();
+  const std::pair<std::int16_t, std::int16_t> bad_places[] = {{80, 0}, {0, 25}, {-1, 0}, {0, -1}, {-32768, 32767}};
+  for (const auto& [column, row] : bad_places) EXPECT_EQ(f.lib.locate(column, row), -1);
+  const std::pair<std::int16_t, std::int16_t> bad_colors[] = {{3, 0}, {0, 8}, {-1, 7}, {0, -1}};
+  for (const auto& [mode, color] : bad_colors) EXPECT_EQ(f.lib.set_color(mode, color), -1);
+  for (const std::int16_t flag : {2, -1}) {
+    EXPECT_EQ(f.lib.show_cursor(flag), -1);
+    EXPECT_EQ(f.lib.show_function_row(flag), -1);
+  }
+  for (const std::int16_t mode : {3, -1}) EXPECT_EQ(f.lib.buzzer(mode), -1);
+  EXPECT_EQ(f.take_stream(), "");
+  EXPECT_EQ(f.machine.screen.cursor_column(), 5);
+  EXPECT_EQ(f.machine.screen.cursor_row(), 5);
+  EXPECT_EQ(f.machine.screen.attribute(), (Attribute{2, Mode::reverse}));
+  EXPECT_EQ(f.machine.screen.bells(), 0U);
+  EXPECT_FALSE(f.machine.buzzer.sounding);
+}
+
+TEST(Console, SetColorWritesTheResetThenTheModeWithTheColourDigit) {
+  constexpr std::string_view digits = "04152637";
+  for (std::int16_t color = 0; color < 8; ++color) {
+    const char d = digits[static_cast<std::size_t>(color)];
+    struct Case {
+      std::int16_t mode;
+      std::string bytes;
+      Mode shown;
+    };
+    const Case cases[] = {{MODE_PLAIN, std::string("\x1b[m\x1b[3") + d + "m", Mode::plain},
+                          {MODE_REVERSE, std::string("\x1b[m\x1b[4") + d + "m", Mode::reverse},
+                          {MODE_BLINK, std::string("\x1b[m\x1b[5;3") + d + "m", Mode::blink}};
+    for (const Case& c : cases) {
+      LibraryFixture f;
+      EXPECT_EQ(f.lib.set_color(c.mode, color), 1);
+      EXPECT_EQ(f.take_stream(), c.bytes);
+      EXPECT_EQ(f.machine.screen.attribute(), (Attribute{static_cast<std::uint8_t>(color), c.shown}));
+    }
+  }
+}
+
+TEST(Console, ReverseSpacesMakeASolidBandAndPlainEndsBlinking) {
+  LibraryFixture f;
+  f.lib.show_function_row(0);
+  f.lib.locate(0, 4);
+  f.lib.set_color(MODE_REVERSE, 6);
+  f.lib.print("%s", std::string(80, ' '));
+  for (int c = 0; c < 80; ++c) EXPECT_EQ(f.machine.screen.at(c, 4).attr, (Attribute{6, Mode::reverse}));
+  EXPECT_EQ(f.machine.screen.at(0, 5).attr, (Attribute{7, Mode::plain}));
+  f.lib.set_color(MODE_BLINK, 5);
+  f.lib.set_color(MODE_PLAIN, 5);
+  f.lib.print("x");
+  EXPECT_EQ(f.machine.screen.at(0, 5).attr, (Attribute{5, Mode::plain}));
+}
+
+TEST(Console, VisibilityLettersAndClears) {
+  struct Case {
+    std::string_view name;
+    std::int16_t (platform::Library::*operation)(std::int16_t);
+    std::int16_t flag;
+    std::string_view bytes;
+  };
+  const Case cases[] = {{"show_cursor(0)", &platform::Library::show_cursor, 0, "\x1b[>5h"},
+                        {"show_cursor(1)", &platform::Library::show_cursor, 1, "\x1b[>5l"},
+                        {"show_function_row(0)", &platform::Library::show_function_row, 0, "\x1b[>1h"},
+                        {"show_function_row(1)", &platform::Library::show_function_row, 1, "\x1b[>1l"}};
+  for (const Case& c : cases) {
+    LibraryFixture f;
+    EXPECT_EQ((f.lib.*c.operation)(c.flag), 1) << c.name;
+    EXPECT_EQ(f.take_stream(), c.bytes) << c.name;
+  }
+  LibraryFixture f;
+  f.lib.show_cursor(0);
+  EXPECT_FALSE(f.machine.screen.cursor_visible());
+  f.lib.show_function_row(0);
+  EXPECT_FALSE(f.machine.screen.function_row_visible());
+  f.take_stream();
+  f.lib.clear_screen();
+  EXPECT_EQ(f.take_stream(), "\x1b*");
+  f.lib.clear_to_end();
+  EXPECT_EQ(f.take_stream(), "\x1b[0J");
+}
+
+TEST(Console, BuzzerRingsTheBellWithOneByteAndStartsAndStopsTheTone) {
+  LibraryFixture f;
+  EXPECT_EQ(f.lib.buzzer(1), 1);
+  EXPECT_EQ(f.take_stream(), "\x07");
+  EXPECT_EQ(f.machine.screen.bells(), 1U);
+  EXPECT_EQ(f.lib.buzzer(2), 1);
+  EXPECT_TRUE(f.machine.buzzer.sounding);
+  EXPECT_EQ(f.lib.buzzer(0), 1);
+  EXPECT_FALSE(f.machine.buzzer.sounding);
+  EXPECT_EQ(f.take_stream(), "");  // the tone is no console output
+}
+
+TEST(Console, NewlinesReachTheConsoleAsCarriageReturnLineFeed) {
+  LibraryFixture f;
+  f.lib.put_line("ab"_sj);
+  f.lib.print("c\nd%d\n", 5);
+  f.lib.put_line("");
+  EXPECT_EQ(f.take_stream(), "ab\r\nc\r\nd5\r\n\r\n");
+  EXPECT_EQ(f.machine.screen.row_text(1), "c");
+  EXPECT_EQ(f.machine.screen.cursor_row(), 4);
+}
+
+TEST(Console, PrintConvertsAsPrintfDoes) {
+  struct Case {
+    std::string expected;
+    std::string written;
+  };
+  const auto run = [](auto... args) {
+    LibraryFixture f;
+    f.lib.print(args...);
+    return f.take_stream();
+  };
+  const Case cases[] = {
+      {"0", run("%d", 0)},
+      {"-12", run("%d", -12)},
+      {"-32768 32767", run("%d %d", std::int16_t{-32768}, std::int16_t{32767})},
+      {" 5", run("%2d", 5)},
+      {"-5", run("%2d", -5)},  // the sign counts toward the width
+      {" -5", run("%3d", -5)},
+      {"  -5", run("%4d", -5)},
+      {"-123", run("%4d", -123)},
+      {"  40", run("%4d", 40)},
+      {"12345", run("%4d", 12345)},  // a width never cuts digits
+      {"100", run("%2d", 100)},
+      {"a", run("%c", 'a')},
+      {"\x82", run("%c", 0x82)},
+      {"HP  40/ 600", run("HP%4d/%4d", 40, 600)},
+      {std::string("素手　"_sj) + "|", run("%s|", "素手　"_sj)},
+      {"50%", run("50%%")},
+      {std::string("レベル"_sj) + " 3", run("レベル%2d"_sj, 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+}
