@@ -1,6 +1,8 @@
 #include "app/headless_mode.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -37,7 +39,7 @@ int run_headless(const Options& options) {
     stream = &std::cout;
   } else if (!options.stream_file.empty()) {
     stream_file = std::make_unique<std::ofstream>(options.stream_file, std::ios::binary | std::ios::trunc);
-    if (!*stream_file) throw FileError(options.stream_file + ": cannot write");
+    if (!*stream_file) throw FileError(options.stream_file + ": " + std::strerror(errno));
     stream = stream_file.get();
   }
   if (stream != nullptr) {
@@ -72,6 +74,9 @@ int run_headless(const Options& options) {
     std::cerr << "zorka: " << options.replay_file << ": line " << checker->desync()->line << ": "
               << checker->desync()->message << '\n';
   }
+  // A stream or screen that did not reach its file is a failed run.
+  if (stream_file && !*stream_file) throw FileError(options.stream_file + ": write error");
+  if (!std::cout) throw FileError("standard output: write error");
   return status;
 }
 
