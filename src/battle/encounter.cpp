@@ -12,7 +12,9 @@ void Game::roll_encounter() {
     monster.kind = MONSTER_BOSS;
   } else {
     const std::int16_t r = lib.roll(wrap16(2 * player.level + 70));
-    if (r > 40) monster.kind = lib.roll(std::min<std::int16_t>(player.level, 9));
+    if (r > 40) {
+      monster.kind = lib.roll(std::min<std::int16_t>(player.level, 9));
+    }
   }
 
   if (monster.kind >= 1 && monster.kind <= MONSTER_KINDS) {

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/calendar_clock.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/text_screen.hpp"
+#include "machine/tick_counter.hpp"
 
 namespace zorka::machine {
 
@@ -21,7 +23,9 @@ struct Buzzer {
 
 // The mouse, in the 640 x 400 dot space of the graphics screen (a text cell
 // is 8 x 16 dots). A frontend that has mouse reporting sets `present` and
-// keeps the position and buttons up to date.
+// keeps the position and buttons up to date, best through
+// mouse_report_cell (machine/mouse_report.hpp), which keeps the pointer
+// inside the range as the driver does.
 struct Mouse {
   bool present = false;
   bool pointer_shown = false;
@@ -29,6 +33,17 @@ struct Mouse {
   int y = 0;
   bool left = false;
   bool right = false;
+  // The driver's settings: the range the pointer is held in, the motion
+  // ratio (mickeys per 8 dots, horizontal and vertical) and the value last
+  // given to driver function 12h. A terminal reports absolute cells, so the
+  // ratio and the 12h value are kept for the caller but move nothing.
+  int x_min = 0;
+  int y_min = 0;
+  int x_max = 639;
+  int y_max = 399;
+  int ratio_h = 8;
+  int ratio_v = 16;
+  int function_12h = 0;
 };
 
 struct Clock {
@@ -42,6 +57,11 @@ class Machine {
   Clock clock;
   Buzzer buzzer;
   Mouse mouse;
+  // 1 to 4. Classes 2 and 3 run the interval timer (and the buzzer's
+  // counter) at 1.9968 MHz, classes 1 and 4 at 2.4576 MHz.
+  int clock_class = 1;
+  TickCounter ticks;       // the 100 Hz tick counter
+  CalendarClock calendar;  // the date and time the library's services set and read
 
   // The console stream: every byte goes to the screen and then to each listener.
   void output(std::string_view bytes);

@@ -45,9 +45,6 @@ namespace detail {
 #include "sjis_encode.inc"
 
 // Shift-JIS code of a code point: one byte below 100h, two bytes above; 0 if none.
-// constexpr rather than consteval: clang 14 refuses a consteval call on a local
-// variable inside a consteval template, and encode_literal runs it at compile
-// time all the same.
 constexpr std::uint32_t encode_code_point(std::uint32_t cp) {
   if (cp < 0x80) return cp;
   if (cp >= 0xFF61 && cp <= 0xFF9F) return 0xA1 + (cp - 0xFF61);
@@ -85,7 +82,7 @@ struct Encoded {
 void unmappable_character_in_text_literal();  // never defined: a compile-time error
 
 template <Utf8Literal S>
-consteval auto encode_literal() {
+constexpr auto encode_literal() {
   constexpr std::size_t n = sizeof(S.text);
   Encoded<n> out;
   std::size_t i = 0;

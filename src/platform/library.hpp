@@ -85,6 +85,7 @@ class Library {
   std::function<void(std::uint8_t)> on_key_taken;
 
   machine::Machine& machine() { return machine_; }
+  machine::Driver& driver() { return driver_; }
 
  private:
   void print_list(std::string_view format, const PrintArg* args, std::size_t count);

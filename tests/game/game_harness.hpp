@@ -68,7 +68,7 @@ struct Draws {
 // The first seed whose draws satisfy `wanted` (called with a fresh Draws).
 template <class Predicate>
 std::uint32_t find_seed(Predicate wanted) {
-  for (std::uint32_t seed = 0; seed < 2'000'000; ++seed) {
+  for (std::uint32_t seed = 0; seed < 16'000'000; ++seed) {
     Draws draws{seed};
     if (wanted(draws)) return seed;
   }

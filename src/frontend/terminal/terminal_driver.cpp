@@ -1,12 +1,86 @@
-// Placeholder until the terminal frontend is written.
 #include "frontend/terminal/terminal_driver.hpp"
 
-#include <stdexcept>
+#include <algorithm>
+#include <ctime>
 
 namespace zorka::terminal {
 
-std::unique_ptr<machine::Driver> open_terminal(machine::Machine& /*machine*/) {
-  throw std::runtime_error("the terminal frontend is not built yet; use --headless");
+TerminalDriver::TerminalDriver(machine::Machine& machine, Presenter& screen, std::optional<int> seed)
+    : screen_(screen), start_(screen.now()), start_seconds_(static_cast<std::int64_t>(std::time(nullptr))) {
+  if (seed) start_seconds_ += (*seed - start_seconds_) & 0xFF;
+  update_clock(machine, start_);
+}
+
+void TerminalDriver::update_clock(machine::Machine& machine, Clock::time_point now) const {
+  machine.clock.seconds = start_seconds_ + std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
+}
+
+TerminalDriver::Clock::time_point TerminalDriver::next_tick(Clock::time_point now) const {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start_);
+  return start_ + elapsed + std::chrono::seconds(1);
+}
+
+void TerminalDriver::sync(machine::Machine& machine) {
+  const std::string bytes = screen_.read_input();
+  const Clock::time_point now = screen_.now();
+  events_.clear();
+  if (!bytes.empty()) {
+    decoder_.feed(bytes, events_);
+    if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
+  }
+  if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(events_);
+  for (const KeyEvent& event : events_) {
+    const int scan = machine::scan_code_for(event.ch);
+    if (event.kind == KeyEvent::Kind::release) {
+      held_.release(machine.keyboard, scan);
+    } else {
+      machine.keyboard.type(event.ch);
+      held_.press(machine.keyboard, scan, now);
+    }
+  }
+  held_.expire(machine.keyboard, now);
+  update_clock(machine, now);
+}
+
+void TerminalDriver::wait(machine::Machine& machine, machine::WaitFor what) {
+  screen_.show(machine.screen);
+  std::optional<Clock::time_point> deadline;
+  const auto sooner = [&deadline](Clock::time_point t) {
+    if (!deadline || t < *deadline) deadline = t;
+  };
+  if (decoder_.pending()) sooner(escape_deadline_);
+  switch (what) {
+    case machine::WaitFor::key: break;
+    case machine::WaitFor::key_matrix:
+      if (const auto expiry = held_.next_expiry()) sooner(*expiry);
+      break;
+    case machine::WaitFor::clock_tick: sooner(next_tick(screen_.now())); break;
+  }
+  screen_.wait(deadline);
+}
+
+void TerminalDriver::delay(machine::Machine& machine, std::int32_t iterations) {
+  screen_.show(machine.screen);
+  // No pause of the game is longer than a fraction of a second; cap a wild
+  // count at two seconds.
+  const std::int32_t count = std::clamp<std::int32_t>(iterations, 0, 1'000'000);
+  const Clock::time_point until = screen_.now() + count * kLoopIteration;
+  while (screen_.now() < until) {
+    screen_.wait(until);
+    sync(machine);  // keys pressed meanwhile still count as held
+  }
+}
+
+TerminalFrontend::TerminalFrontend(machine::Machine& machine, std::optional<int> seed)
+    : screen_(std::make_shared<TerminalScreen>()), driver_(machine, *screen_, seed) {
+  ring_bells_on(machine, screen_);
+}
+
+void ring_bells_on(machine::Machine& machine, std::weak_ptr<Presenter> presenter) {
+  machine.add_listener([presenter = std::move(presenter), &machine](std::string_view bytes) {
+    if (bytes.find('\a') == std::string_view::npos) return;
+    if (const auto alive = presenter.lock()) alive->bell(machine.screen);
+  });
 }
 
 }  // namespace zorka::terminal

@@ -1,15 +1,71 @@
-// The terminal frontend: presents the machine in a real terminal through
-// ncursesw and feeds it keys, the key matrix and the clock.
+// The terminal frontend for live play: keys, the key matrix and the clock
+// come from the real terminal and the real time; the screen is shown on it.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "frontend/terminal/held_keys.hpp"
+#include "frontend/terminal/key_decoder.hpp"
+#include "frontend/terminal/presenter.hpp"
+#include "frontend/terminal/terminal_screen.hpp"
 #include "machine/machine.hpp"
 
 namespace zorka::terminal {
 
-// Opens the terminal; throws std::runtime_error with a one-line message when
-// it cannot.
-std::unique_ptr<machine::Driver> open_terminal(machine::Machine& machine);
+// Drives the machine from a terminal: what the terminal sends are key
+// presses (typed into the type-ahead and held in the key matrix for a
+// moment), and the seconds clock runs in real time.
+class TerminalDriver : public machine::Driver {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // How long a lone ESC may wait for the rest of an escape sequence.
+  static constexpr Clock::duration kEscapeWait = std::chrono::milliseconds(25);
+  // Real time per iteration of the game's counting loops.
+  static constexpr Clock::duration kLoopIteration = std::chrono::microseconds(2);
+
+  // With a seed, the clock is set so that its low 8 bits are the seed at
+  // start-up, which is when the game seeds its generator from them.
+  TerminalDriver(machine::Machine& machine, Presenter& screen, std::optional<int> seed);
+
+  void sync(machine::Machine& machine) override;
+  void wait(machine::Machine& machine, machine::WaitFor what) override;
+  void delay(machine::Machine& machine, std::int32_t iterations) override;
+
+ private:
+  void update_clock(machine::Machine& machine, Clock::time_point now) const;
+  [[nodiscard]] Clock::time_point next_tick(Clock::time_point now) const;
+
+  Presenter& screen_;
+  KeyDecoder decoder_;
+  HeldKeys held_;
+  std::vector<KeyEvent> events_;
+  Clock::time_point escape_deadline_{};
+  Clock::time_point start_;
+  std::int64_t start_seconds_ = 0;
+};
+
+// Rings the presenter's bell, with the screen brought up to date, whenever
+// the console stream carries a BEL. The presenter may go before the machine.
+void ring_bells_on(machine::Machine& machine, std::weak_ptr<Presenter> presenter);
+
+// The terminal opened for play: its screen, the driver, and the bell.
+class TerminalFrontend {
+ public:
+  // Opens the terminal; throws TerminalError with a one-line message.
+  TerminalFrontend(machine::Machine& machine, std::optional<int> seed);
+  machine::Driver& driver() { return driver_; }
+  TerminalScreen& screen() { return *screen_; }
+  // The game has ended: restores the terminal, leaving the final screen's
+  // text in it.
+  void finish() { screen_->close(true); }
+
+ private:
+  std::shared_ptr<TerminalScreen> screen_;
+  TerminalDriver driver_;
+};
 
 }  // namespace zorka::terminal

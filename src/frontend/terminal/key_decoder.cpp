@@ -1,0 +1,190 @@
+#include "frontend/terminal/key_decoder.hpp"
+
+#include <charconv>
+
+namespace zorka::terminal {
+namespace {
+constexpr std::uint8_t ESC = 0x1B;
+constexpr std::size_t kMaxSequence = 32;
+
+// Keys of the kitty keyboard protocol's private range: the keypad.
+constexpr int kKittyKeypadZero = 57399;
+constexpr char kKittyKeypad[] = "0123456789./*-+\r=";
+
+// A cursor or keypad key named by the final byte of its sequence (CSI or
+// SS3), as the digit printed on that keypad key; 0 for no such key.
+char key_of_final(char final_byte) {
+  switch (final_byte) {
+    case 'A': return '8';  // up
+    case 'B': return '2';  // down
+    case 'C': return '6';  // right
+    case 'D': return '4';  // left
+    case 'E':              // keypad 5 with NumLock off
+    case 'G': return '5';
+    case 'H': return '7';  // home
+    case 'F': return '1';  // end
+    default: return 0;
+  }
+}
+
+// The application keypad (SS3 p..y and friends).
+char keypad_of_ss3(char final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + (final_byte - 'p'));
+  switch (final_byte) {
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'M': return '\r';
+    case 'X': return '=';
+    default: return key_of_final(final_byte);
+  }
+}
+
+// CSI n ~: the editing block, which is the keypad with NumLock off.
+char key_of_tilde(int number) {
+  switch (number) {
+    case 1:
+    case 7: return '7';  // home
+    case 2: return '0';  // insert
+    case 3: return '.';  // delete
+    case 4:
+    case 8: return '1';  // end
+    case 5: return '9';  // page up
+    case 6: return '3';  // page down
+    default: return 0;
+  }
+}
+
+// Parameters of a CSI sequence: numbers separated by ';', each perhaps with
+// ':'-separated sub-numbers (the kitty protocol puts the event kind there).
+struct CsiParams {
+  int first = -1;         // the first number, -1 when absent
+  int modifiers = 1;      // the second number (1 = none)
+  int event = 1;          // its sub-number: 1 press, 2 repeat, 3 release
+  bool private_ = false;  // a leading '<', '=', '>' or '?'
+};
+
+CsiParams parse_csi(std::string_view body) {
+  CsiParams p;
+  if (!body.empty() && (body[0] == '<' || body[0] == '=' || body[0] == '>' || body[0] == '?')) {
+    p.private_ = true;
+    return p;
+  }
+  int field = 0;
+  std::size_t i = 0;
+  while (i <= body.size()) {
+    std::size_t j = i;
+    while (j < body.size() && body[j] != ';') ++j;
+    const std::string_view part = body.substr(i, j - i);
+    const std::size_t colon = part.find(':');
+    const std::string_view head = part.substr(0, colon);
+    int value = -1;
+    if (!head.empty()) std::from_chars(head.data(), head.data() + head.size(), value);
+    if (field == 0) {
+      p.first = value;
+    } else if (field == 1) {
+      if (value > 0) p.modifiers = value;
+      if (colon != std::string_view::npos) {
+        const std::string_view sub = part.substr(colon + 1);
+        std::from_chars(sub.data(), sub.data() + sub.size(), p.event);
+      }
+    }
+    ++field;
+    i = j + 1;
+  }
+  return p;
+}
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::vector<KeyEvent>& out) {
+  for (const char c : bytes) feed_byte(static_cast<std::uint8_t>(c), out);
+}
+
+void KeyDecoder::expire(std::vector<KeyEvent>& out) {
+  if (pending_.size() == 1) out.push_back({ESC, KeyEvent::Kind::press});
+  pending_.clear();
+}
+
+void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
+  if (utf8_left_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      --utf8_left_;
+      return;
+    }
+    utf8_left_ = 0;  // a broken sequence: take the byte afresh
+  }
+  if (!pending_.empty()) {
+    if (pending_.size() == 1) {
+      if (byte == '[' || byte == 'O') {
+        pending_.push_back(static_cast<char>(byte));
+        return;
+      }
+      // ESC and then something that starts no sequence: the ESC key, then
+      // the byte as itself (an Alt+key chord arrives like this).
+      out.push_back({ESC, KeyEvent::Kind::press});
+      pending_.clear();
+      feed_byte(byte, out);
+      return;
+    }
+    if (byte == ESC) {  // a new sequence cuts off the unfinished one
+      pending_.assign(1, static_cast<char>(ESC));
+      return;
+    }
+    pending_.push_back(static_cast<char>(byte));
+    const bool ss3 = pending_[1] == 'O';
+    // SS3 may carry modifier digits before its final byte; CSI ends at 40h..7Eh.
+    const bool final_byte = ss3 ? !(byte >= '0' && byte <= '9') && byte != ';' : (byte >= 0x40 && byte <= 0x7E);
+    if (final_byte) {
+      finish_sequence(out);
+      pending_.clear();
+    } else if (pending_.size() > kMaxSequence) {
+      pending_.clear();
+    }
+    return;
+  }
+  if (byte == ESC) {
+    pending_.assign(1, static_cast<char>(ESC));
+  } else if (byte == 0x7F) {
+    out.push_back({0x08, KeyEvent::Kind::press});  // the backspace key types BS
+  } else if (byte < 0x80) {
+    out.push_back({byte, KeyEvent::Kind::press});
+  } else if (byte >= 0xC0 && byte < 0xF8) {
+    utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+  }
+  // Other bytes above 7Fh are stray continuation bytes: nothing.
+}
+
+void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out) {
+  const char final_byte = pending_.back();
+  if (pending_[1] == 'O') {
+    if (const char key = keypad_of_ss3(final_byte))
+      out.push_back({static_cast<std::uint8_t>(key), KeyEvent::Kind::press});
+    return;
+  }
+  const CsiParams p = parse_csi(std::string_view(pending_).substr(2, pending_.size() - 3));
+  if (p.private_) return;
+  const KeyEvent::Kind kind = p.event == 3 ? KeyEvent::Kind::release : KeyEvent::Kind::press;
+  char key = 0;
+  if (final_byte == '~') {
+    key = key_of_tilde(p.first);
+  } else if (final_byte == 'u') {
+    // The kitty keyboard protocol: CSI code ; modifiers u.
+    const int code = p.first;
+    if (code >= kKittyKeypadZero && code < kKittyKeypadZero + static_cast<int>(sizeof(kKittyKeypad) - 1)) {
+      key = kKittyKeypad[code - kKittyKeypadZero];
+    } else if (code > 0 && code < 0x80) {
+      key = static_cast<char>(code);
+      const bool ctrl = ((p.modifiers - 1) & 4) != 0;
+      if (ctrl && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 1);
+      if (code == 0x7F) key = 0x08;
+    }
+  } else {
+    key = key_of_final(final_byte);
+  }
+  if (key != 0) out.push_back({static_cast<std::uint8_t>(key), kind});
+}
+
+}  // namespace zorka::terminal

@@ -1,0 +1,38 @@
+// Where a terminal-style frontend shows the machine and gets its input: the
+// real terminal (TerminalScreen), or a stand-in in tests. Drivers that decide
+// what the input means (live play, a replay) work over this.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "machine/text_screen.hpp"
+
+namespace zorka::terminal {
+
+class Presenter {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class Wake { input, deadline, redraw };
+
+  Presenter() = default;
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  virtual ~Presenter() = default;
+
+  // Brings the screen to the user. The screen must outlive the presenter,
+  // which may redraw it by itself (after a resize).
+  virtual void show(const machine::TextScreen& screen) = 0;
+  // Shows the screen and beeps.
+  virtual void bell(const machine::TextScreen& screen) = 0;
+  // Blocks until input has arrived, the deadline (if any) has passed, or the
+  // screen was redrawn. Throws machine::InputEnded when the user has gone.
+  virtual Wake wait(std::optional<Clock::time_point> deadline) = 0;
+  // The bytes of input that have arrived, without blocking.
+  virtual std::string read_input() = 0;
+  // The time that deadlines are measured in.
+  [[nodiscard]] virtual Clock::time_point now() const { return Clock::now(); }
+};
+
+}  // namespace zorka::terminal

@@ -1,0 +1,416 @@
+#define NCURSES_WIDECHAR 1  // NOLINT(bugprone-reserved-identifier)
+#include "frontend/terminal/terminal_screen.hpp"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "frontend/terminal/cell_glyph.hpp"
+#include "frontend/terminal/terminal_signals.hpp"
+#include "frontend/terminal/utf8_locale.hpp"
+#include "frontend/terminal/view_layout.hpp"
+#include "machine/sjis.hpp"
+
+namespace zorka::terminal {
+namespace {
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+// Terminal colours of the game's colour numbers (bit 0 blue, bit 1 red,
+// bit 2 green).
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_MAGENTA,
+                                   COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW, COLOR_WHITE};
+// Colour pairs: 1..8 the colours on black, 9..16 black on the colours.
+constexpr short kPlainPair = 1;
+constexpr short kReversePair = 9;
+
+std::string capability(const char* name) {
+  // tigetstr takes a non-const name in older headers.
+  char* value = ::tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+  return value;
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more to do
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Wraps a message into lines of at most `width` columns (ASCII only).
+std::vector<std::string> wrap(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t j = text.find(' ', i);
+    if (j == std::string_view::npos) j = text.size();
+    std::string_view word = text.substr(i, j - i);
+    i = j + 1;
+    while (!word.empty()) {
+      const std::size_t room = static_cast<std::size_t>(width) - (line.empty() ? 0 : line.size() + 1);
+      if (word.size() <= room) {
+        if (!line.empty()) line += ' ';
+        line += word;
+        word = {};
+      } else if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        lines.emplace_back(word.substr(0, static_cast<std::size_t>(width)));
+        word.remove_prefix(static_cast<std::size_t>(width));
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
+struct TerminalScreen::Impl {
+  SCREEN* screen = nullptr;
+  termios saved{};
+  std::optional<SignalWatch> signals;
+  bool open = false;
+  bool colors = false;
+  bool alternate_screen = false;  // the terminal restores its old contents on exit
+  int cursor_shown = -1;          // as last set with curs_set
+
+  const machine::TextScreen* last = nullptr;
+  // What the terminal shows now, so an unchanged screen costs nothing.
+  std::uint64_t drawn_generation = 0;
+  int drawn_cursor_row = -1;
+  int drawn_cursor_column = -1;
+  bool drawn_cursor_visible = false;
+  bool dirty = true;
+  ViewLayout view;
+
+  void start();
+  void finish(bool leave_text);
+  [[nodiscard]] ViewLayout current_view(const machine::TextScreen& s) const {
+    return layout_view(LINES, COLS, row_24_in_use(s));
+  }
+  void handle_signals();
+  void apply_resize();
+  int poll_once(std::optional<Clock::time_point> deadline);
+  void show(const machine::TextScreen& s, bool may_block);
+  void draw(const machine::TextScreen& s);
+  void draw_too_small();
+  void put(int y, int x, wchar_t ch, const machine::Attribute& attr);
+  void set_cursor(bool visible);
+  [[nodiscard]] std::string final_text() const;
+};
+
+void TerminalScreen::Impl::start() {
+  if (::isatty(kInputFd) == 0 || ::isatty(kOutputFd) == 0) {
+    throw TerminalError("standard input and output must be a terminal (use --headless to play without one)");
+  }
+  try {
+    use_utf8_locale();
+  } catch (const std::runtime_error& error) {
+    throw TerminalError(error.what());
+  }
+  if (::tcgetattr(kInputFd, &saved) != 0) {
+    throw TerminalError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw TerminalError("TERM is not set, so the terminal type is unknown");
+
+  // The frontend reads keys itself and takes the signals below; the handlers
+  // must be in place before ncurses looks for free signals to take.
+  signals.emplace(kInputFd, saved, "\x1b[m\r\n");
+  ::use_tioctl(TRUE);  // the window size from the terminal, not from LINES/COLUMNS
+  screen = ::newterm(type, stdout, stdin);
+  if (screen == nullptr) {
+    signals.reset();
+    throw TerminalError(std::string("unknown terminal type '") + type + "' (TERM)");
+  }
+  ::set_term(screen);
+  open = true;
+  alternate_screen = !capability("smcup").empty();
+  signals.emplace(kInputFd, saved,
+                  capability("sgr0") + capability("cnorm") + capability("rmcup") + std::string("\r\n"));
+
+  ::raw();
+  ::noecho();
+  ::nonl();
+  ::intrflush(stdscr, FALSE);
+  ::typeahead(-1);  // never cut an update short because keys are waiting
+  ::leaveok(stdscr, FALSE);
+  ::scrollok(stdscr, FALSE);
+
+  colors = ::has_colors() && COLOR_PAIRS > 16 && ::start_color() == OK;
+  if (colors) {
+    // The bright half of a 16-colour palette is nearer the console's full
+    // colours; the palette itself is never changed.
+    const short bright = COLORS >= 16 ? 8 : 0;
+    for (short c = 0; c < 8; ++c) {
+      const short colour = c == 0 ? COLOR_BLACK : static_cast<short>(kCursesColor[c] + bright);
+      ::init_pair(static_cast<short>(kPlainPair + c), colour, COLOR_BLACK);
+      ::init_pair(static_cast<short>(kReversePair + c), COLOR_BLACK, colour);
+    }
+  }
+  set_cursor(false);
+}
+
+void TerminalScreen::Impl::set_cursor(bool visible) {
+  const int want = visible ? 1 : 0;
+  if (cursor_shown == want) return;
+  ::curs_set(want);
+  cursor_shown = want;
+}
+
+void TerminalScreen::Impl::handle_signals() {
+  if (!signals) return;
+  signals->drain();
+  if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{128 + sig};
+  if (signals->take_continue()) {
+    // Back from a stop: the shell may have changed the terminal meanwhile.
+    ::reset_prog_mode();
+    ::clearok(curscr, TRUE);
+    dirty = true;
+  }
+  if (signals->take_resize()) apply_resize();
+}
+
+void TerminalScreen::Impl::apply_resize() {
+  winsize size{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    ::resizeterm(size.ws_row, size.ws_col);
+  }
+  ::clearok(curscr, TRUE);
+  dirty = true;
+}
+
+int TerminalScreen::Impl::poll_once(std::optional<Clock::time_point> deadline) {
+  int timeout = -1;
+  if (deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    timeout = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+  }
+  pollfd fds[2] = {{kInputFd, POLLIN, 0}, {signals->wake_fd(), POLLIN, 0}};
+  const int n = ::poll(fds, 2, timeout);
+  if (n < 0) return 0;  // interrupted: the caller looks at the signals
+  if ((fds[1].revents & POLLIN) != 0) handle_signals();
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kHangUpStatus};
+  return fds[0].revents & POLLIN;
+}
+
+void TerminalScreen::Impl::show(const machine::TextScreen& s, bool may_block) {
+  if (!open) return;
+  last = &s;
+  handle_signals();
+  while (!current_view(s).fits) {
+    draw_too_small();
+    if (!may_block) return;
+    // Wait for a resize; keys typed meanwhile would go unseen, so drop them.
+    if (poll_once(std::nullopt) != 0) {
+      char buffer[256];
+      const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw machine::InputEnded{kHangUpStatus};
+    }
+  }
+  draw(s);
+}
+
+void TerminalScreen::Impl::put(int y, int x, wchar_t ch, const machine::Attribute& a) {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (colors) {
+    pair = static_cast<short>((a.mode == machine::Mode::reverse ? kReversePair : kPlainPair) + a.color);
+    if (a.mode == machine::Mode::blink) attrs |= A_BLINK;
+  } else if (a.color == 0) {
+    ch = L' ';  // black on black shows nothing
+  } else if (a.mode == machine::Mode::reverse) {
+    attrs |= A_REVERSE;
+  } else if (a.mode == machine::Mode::blink) {
+    attrs |= A_BLINK;
+  }
+  const wchar_t text[2] = {ch, L'\0'};
+  cchar_t cell;
+  ::setcchar(&cell, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
+  const ViewLayout now = current_view(s);
+  const bool cursor_same = s.cursor_row() == drawn_cursor_row && s.cursor_column() == drawn_cursor_column &&
+                           s.cursor_visible() == drawn_cursor_visible;
+  if (!dirty && now == view && s.generation() == drawn_generation && cursor_same) return;
+  view = now;
+  ::werase(stdscr);
+  const machine::Cell blank{};
+  for (int i = 0; i < view.rows; ++i) {
+    const int row = view.first_row + i;
+    const int y = view.top + i;
+    // With the function-key row shown, its labels would stand on row 24.
+    const bool hidden = row == machine::kRows - 1 && s.function_row_visible();
+    for (int c = 0; c < machine::kColumns; ++c) {
+      const machine::Cell& cell = hidden ? blank : s.at(c, row);
+      const int x = view.left + c;
+      if (cell.part == machine::Cell::Part::right) {
+        // Normally covered by its left half; on its own it is a blank.
+        if (c == 0 || s.at(c - 1, row).part != machine::Cell::Part::left) put(y, x, L' ', cell.attr);
+        continue;
+      }
+      const std::optional<Glyph> glyph = glyph_for(cell);
+      if (cell.part == machine::Cell::Part::left && c == machine::kColumns - 1) {
+        put(y, x, L'?', cell.attr);  // half a character at the edge
+        continue;
+      }
+      put(y, x, glyph->ch, cell.attr);
+      if (glyph->pad) put(y, x + 1, L' ', cell.attr);
+    }
+  }
+  const int cursor_line = s.cursor_row() - view.first_row;
+  const bool cursor_on_view = s.cursor_visible() && cursor_line >= 0 && cursor_line < view.rows;
+  if (cursor_on_view) ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
+  set_cursor(cursor_on_view);
+  ::wrefresh(stdscr);
+  drawn_generation = s.generation();
+  drawn_cursor_row = s.cursor_row();
+  drawn_cursor_column = s.cursor_column();
+  drawn_cursor_visible = s.cursor_visible();
+  dirty = false;
+}
+
+void TerminalScreen::Impl::draw_too_small() {
+  ::werase(stdscr);
+  const std::string message = "zorka needs a terminal of at least " + std::to_string(kMinColumns) + " x " +
+                              std::to_string(kMinLines) + " characters; this one is " + std::to_string(COLS) + " x " +
+                              std::to_string(LINES) + ". Please make it larger.";
+  const int width = std::max(1, COLS);
+  const std::vector<std::string> lines = wrap(message, width);
+  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+    const int left = std::max(0, (width - static_cast<int>(lines[i].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), width - left);
+  }
+  set_cursor(false);
+  ::wrefresh(stdscr);
+  dirty = true;  // the game screen is drawn afresh once it fits
+}
+
+std::string TerminalScreen::Impl::final_text() const {
+  // The screen as lines of text, drawn with the same widths as on screen.
+  std::vector<std::string> rows;
+  for (int r = 0; r < machine::kRows; ++r) {
+    std::string line;
+    for (int c = 0; c < machine::kColumns; ++c) {
+      const machine::Cell& cell = last->at(c, r);
+      const std::optional<Glyph> glyph = glyph_for(cell);
+      if (!glyph) continue;
+      const bool hidden = cell.attr.color == 0;  // black on black
+      sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
+      if (glyph->pad) line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    rows.push_back(line);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += row + "\r\n";
+  return out;
+}
+
+void TerminalScreen::Impl::finish(bool leave_text) {
+  if (!open) return;
+  leave_text = leave_text && last != nullptr;
+  try {
+    if (leave_text) show(*last, false);
+  } catch (const machine::InputEnded&) {
+    leave_text = false;  // the user has gone: nothing to leave behind
+  }
+  open = false;
+  if (leave_text && !alternate_screen) {
+    // The game's screen stays where it is; the shell goes on below it.
+    int bottom = view.top;
+    for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
+      if (!last->row_text(r).empty()) bottom = view.top + (r - view.first_row) + 1;
+    }
+    ::wmove(stdscr, std::min(bottom, LINES - 1), 0);
+    ::wrefresh(stdscr);
+  }
+  ::endwin();
+  std::fflush(stdout);
+  ::delscreen(screen);
+  screen = nullptr;
+  ::tcsetattr(kInputFd, TCSADRAIN, &saved);
+  signals.reset();
+  // The terminal has put back what it showed before the game: write the
+  // final screen into it as plain text.
+  if (leave_text && alternate_screen) write_all(kOutputFd, final_text());
+}
+
+TerminalScreen::TerminalScreen() : impl_(std::make_unique<Impl>()) {
+  try {
+    impl_->start();
+  } catch (...) {
+    impl_->finish(false);
+    impl_->signals.reset();
+    throw;
+  }
+}
+
+TerminalScreen::~TerminalScreen() { impl_->finish(false); }
+
+void TerminalScreen::show(const machine::TextScreen& screen) { impl_->show(screen, true); }
+
+void TerminalScreen::bell(const machine::TextScreen& screen) {
+  impl_->show(screen, true);
+  if (impl_->open) ::beep();
+}
+
+TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    impl_->handle_signals();
+    if (impl_->dirty && impl_->last != nullptr) {
+      impl_->show(*impl_->last, true);
+      return Wake::redraw;
+    }
+    if (impl_->poll_once(deadline) != 0) return Wake::input;
+    if (impl_->dirty && impl_->last != nullptr) continue;
+    if (deadline && Clock::now() >= *deadline) return Wake::deadline;
+  }
+}
+
+std::string TerminalScreen::read_input() {
+  impl_->handle_signals();
+  std::string out;
+  for (;;) {
+    pollfd fd{kInputFd, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0) break;
+    if ((fd.revents & POLLIN) == 0) {
+      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kHangUpStatus};
+      break;
+    }
+    char buffer[512];
+    const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw machine::InputEnded{kHangUpStatus};
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > 4096) break;
+  }
+  return out;
+}
+
+void TerminalScreen::check_signals() { impl_->handle_signals(); }
+
+void TerminalScreen::close(bool leave_text) { impl_->finish(leave_text); }
+
+}  // namespace zorka::terminal

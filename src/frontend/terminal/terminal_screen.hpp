@@ -1,0 +1,65 @@
+// The real terminal, through ncursesw: shows the text screen, rings the
+// bell, waits for input with a deadline and hands over the bytes the
+// terminal sent. What the keys mean is up to whoever drives it (the play
+// driver, a replay).
+//
+// Opening puts the terminal in raw mode: keys never raise signals (CTRL+C,
+// CTRL+Z and CTRL+\ are plain bytes) and nothing echoes. The terminal is
+// restored when the screen is closed or destroyed, when a terminating
+// signal arrives (the next wait or read throws machine::InputEnded), and,
+// as far as a signal handler can, on a crash.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/terminal/presenter.hpp"
+#include "machine/machine.hpp"
+
+namespace zorka::terminal {
+
+// The terminal cannot be used; the message is one line.
+struct TerminalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Exit status after the terminal hung up or its input ended.
+inline constexpr int kHangUpStatus = 128 + 1;
+
+class TerminalScreen : public Presenter {
+ public:
+  // Opens the terminal on standard input and output; throws TerminalError
+  // when either is no terminal, no UTF-8 locale exists or the terminal type
+  // is unknown.
+  TerminalScreen();
+  ~TerminalScreen() override;
+
+  // Brings the screen to the terminal; only cells that changed since the
+  // last time are sent. The screen must outlive this object, which redraws
+  // it after a resize. While the terminal is smaller than 80 x 24 a message
+  // asks for a larger one and this blocks, discarding keys, until it is.
+  void show(const machine::TextScreen& screen) override;
+  // Shows the screen and beeps.
+  void bell(const machine::TextScreen& screen) override;
+
+  // Blocks until the terminal has sent something, the deadline (if any)
+  // has passed, or the screen was redrawn after a resize. Never spins.
+  Wake wait(std::optional<Clock::time_point> deadline) override;
+  // What the terminal has sent so far, without blocking.
+  std::string read_input() override;
+  // Throws machine::InputEnded if a terminating signal has arrived.
+  void check_signals();
+
+  // Restores the terminal. With `leave_text`, the last screen shown stays
+  // readable in the terminal afterwards.
+  void close(bool leave_text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zorka::terminal

@@ -1,0 +1,126 @@
+#include "frontend/terminal/terminal_signals.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace zorka::terminal {
+namespace {
+// Async-signal-safe state shared with the handlers; one watch at a time.
+volatile std::sig_atomic_t g_termination = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_continued = 0;
+int g_wake_read = -1;
+int g_wake_write = -1;
+int g_tty_fd = -1;
+termios g_saved{};
+std::array<char, 256> g_reset{};
+std::size_t g_reset_size = 0;
+
+constexpr int kNoted[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT};
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reports faults from its own handlers; keep them.
+constexpr int kCrashes[] = {SIGABRT};
+#else
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
+constexpr std::size_t kHandled = std::size(kNoted) + std::size(kCrashes);
+std::array<struct sigaction, kHandled> g_previous{};
+
+void wake() {
+  const int saved_errno = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(g_wake_write, &byte, 1);
+  errno = saved_errno;
+}
+
+void on_noted(int sig) {
+  if (sig == SIGWINCH) {
+    g_resized = 1;
+  } else if (sig == SIGCONT) {
+    g_continued = 1;
+  } else if (g_termination == 0) {
+    g_termination = sig;
+  }
+  wake();
+}
+
+void on_crash(int sig) {
+  if (g_tty_fd >= 0) {
+    ::tcsetattr(g_tty_fd, TCSANOW, &g_saved);
+    [[maybe_unused]] const ssize_t n = ::write(g_tty_fd, g_reset.data(), g_reset_size);
+  }
+  // The handler is reset to the default by now: the signal, raised again or
+  // re-triggered by the faulting instruction, ends the process as usual.
+  ::raise(sig);
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(sig, &action, &previous);
+}
+}  // namespace
+
+SignalWatch::SignalWatch(int tty_fd, const termios& saved, std::string_view reset) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+  for (const int fd : fds) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  g_wake_read = fds[0];
+  g_wake_write = fds[1];
+  g_termination = 0;
+  g_resized = 0;
+  g_continued = 0;
+  g_tty_fd = tty_fd;
+  g_saved = saved;
+  g_reset_size = std::min(reset.size(), g_reset.size());
+  std::memcpy(g_reset.data(), reset.data(), g_reset_size);
+
+  std::size_t i = 0;
+  for (const int sig : kNoted) install(sig, on_noted, SA_RESTART, g_previous[i++]);
+  for (const int sig : kCrashes) install(sig, on_crash, SA_RESETHAND, g_previous[i++]);
+}
+
+SignalWatch::~SignalWatch() {
+  std::size_t i = 0;
+  for (const int sig : kNoted) ::sigaction(sig, &g_previous[i++], nullptr);
+  for (const int sig : kCrashes) ::sigaction(sig, &g_previous[i++], nullptr);
+  g_tty_fd = -1;
+  ::close(g_wake_read);
+  ::close(g_wake_write);
+  g_wake_read = -1;
+  g_wake_write = -1;
+}
+
+int SignalWatch::wake_fd() const { return g_wake_read; }
+
+void SignalWatch::drain() {
+  char buffer[64];
+  while (::read(g_wake_read, buffer, sizeof buffer) > 0) {
+  }
+}
+
+int SignalWatch::termination() const { return g_termination; }
+
+bool SignalWatch::take_resize() {
+  if (g_resized == 0) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool SignalWatch::take_continue() {
+  if (g_continued == 0) return false;
+  g_continued = 0;
+  return true;
+}
+
+}  // namespace zorka::terminal

@@ -1,0 +1,39 @@
+// Signals while the terminal is in the game's hands.
+//
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside, SIGWINCH and SIGCONT
+// are only noted (and wake the frontend through a pipe), so the game ends or
+// redraws at its next wait with the terminal restored in the ordinary way.
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal's
+// saved settings back and writes its reset sequence from the handler, then
+// lets the signal take its course. The handlers in place before are back
+// once the watch ends.
+#pragma once
+
+#include <termios.h>
+
+#include <csignal>
+#include <string_view>
+
+namespace zorka::terminal {
+
+class SignalWatch {
+ public:
+  // `tty_fd` and `saved` are what a crash restores; `reset` is the terminal's
+  // reset sequence (normal attributes, cursor shown, main screen).
+  SignalWatch(int tty_fd, const termios& saved, std::string_view reset);
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable whenever a signal has been noted since the last drain().
+  [[nodiscard]] int wake_fd() const;
+  void drain();
+  // The terminating signal received, or 0.
+  [[nodiscard]] int termination() const;
+  // True once after each window-size change.
+  bool take_resize();
+  // True once after the process was continued from a stop.
+  bool take_continue();
+};
+
+}  // namespace zorka::terminal
