@@ -15,6 +15,16 @@ int parse_seed(const std::string& option, const std::string& text) {
   return value;
 }
 
+double parse_speed(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || !(value >= 0.01 && value <= 1000)) {
+    throw UsageError("--speed wants a number from 0.01 to 1000, not '" + text + "'");
+  }
+  return value;
+}
+
 }  // namespace
 
 std::string help_text() {
@@ -22,12 +32,16 @@ std::string help_text() {
          "A turn-based dungeon RPG for the text terminal.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
-         "  --record FILE    play and record the game to FILE\n"
+         "  --record FILE    play and record the game to FILE (with --headless: record the\n"
+         "                   key script's game); an existing FILE is never overwritten\n"
          "  --replay FILE    watch a recording (with --headless: run it without a terminal)\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: write the console stream to FILE ('-' for stdout)\n"
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
+         "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
+         "  --asciicast OUT  with --replay: export the recording as an asciicast v2 file\n"
+         "                   to OUT ('-' for stdout) instead of showing it\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
@@ -38,6 +52,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
   bool headless = false;
   bool help = false;
   bool version = false;
+  bool speed_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
@@ -62,6 +77,11 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.stream_file = value();
     } else if (arg == "--screen") {
       options.print_screen = true;
+    } else if (arg == "--asciicast") {
+      options.asciicast_file = value();
+    } else if (arg == "--speed") {
+      options.speed = parse_speed(value());
+      speed_given = true;
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);
@@ -81,11 +101,26 @@ Options parse_command_line(const std::vector<std::string>& args) {
     options.action = Action::maze;
     return options;
   }
+  if (!options.replay_file.empty() && options.seed) {
+    throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
+  }
+  if (speed_given && options.replay_file.empty()) throw UsageError("--speed needs --replay FILE");
+  if (!options.asciicast_file.empty()) {
+    if (options.replay_file.empty()) throw UsageError("--asciicast needs --replay FILE");
+    if (!options.keys_file.empty() || !options.record_file.empty() || !options.stream_file.empty() ||
+        options.print_screen) {
+      throw UsageError("--asciicast goes with --replay FILE and --speed X only");
+    }
+    options.action = Action::asciicast;
+    return options;
+  }
   if (headless) {
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
-    if (!options.record_file.empty()) throw UsageError("--record cannot be used with --headless");
+    if (!options.record_file.empty() && !options.replay_file.empty()) {
+      throw UsageError("--record and --replay cannot be used together");
+    }
     options.action = Action::headless;
     return options;
   }

@@ -8,17 +8,19 @@
 
 namespace zorka::app {
 
-enum class Action { play, headless, help, version, maze };
+enum class Action { play, headless, help, version, maze, asciicast };
 
 struct Options {
   Action action = Action::play;
-  std::optional<int> seed;    // 0..255
-  std::string keys_file;      // --keys
-  std::string replay_file;    // --replay
-  std::string record_file;    // --record
-  std::string stream_file;    // --stream ('-' for stdout)
-  bool print_screen = false;  // --screen
-  std::optional<int> maze;    // --maze N; -1 for all
+  std::optional<int> seed;     // 0..255
+  std::string keys_file;       // --keys
+  std::string replay_file;     // --replay
+  std::string record_file;     // --record
+  std::string stream_file;     // --stream ('-' for stdout)
+  bool print_screen = false;   // --screen
+  std::optional<int> maze;     // --maze N; -1 for all
+  std::string asciicast_file;  // --asciicast ('-' for stdout)
+  double speed = 1.0;          // --speed, for replays
 };
 
 // A command line that cannot be run; the message is shown after "zorka: ".

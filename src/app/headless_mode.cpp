@@ -1,6 +1,8 @@
 #include "app/headless_mode.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +10,8 @@
 
 #include "app/file_io.hpp"
 #include "app/recording_file.hpp"
+#include "app/recording_session.hpp"
+#include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
@@ -19,6 +23,9 @@ int run_headless(const Options& options) {
   std::optional<Recording> recording;
   if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
   const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
+  // A key script's game can be recorded like one played in the terminal.
+  std::optional<RecordingWriter> writer;
+  if (!options.record_file.empty()) writer.emplace(options.record_file);
 
   machine::Machine machine;
   // The clock's low 8 bits pick the maze, as in live play.
@@ -32,7 +39,7 @@ int run_headless(const Options& options) {
     stream = &std::cout;
   } else if (!options.stream_file.empty()) {
     stream_file = std::make_unique<std::ofstream>(options.stream_file, std::ios::binary | std::ios::trunc);
-    if (!*stream_file) throw FileError(options.stream_file + ": cannot write");
+    if (!*stream_file) throw FileError(options.stream_file + ": " + std::strerror(errno));
     stream = stream_file.get();
   }
   if (stream != nullptr) {
@@ -45,21 +52,31 @@ int run_headless(const Options& options) {
   Game game(lib);
   std::optional<ReplayChecker> checker;
   if (recording) checker.emplace(*recording, game, [&driver] { return driver.taken(); });
+  std::optional<RecordingSession> session;
+  if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(machine.clock.seconds & 0xFF));
   int status = 0;
   bool game_ended = false;
   try {
     status = game.run();
     game_ended = true;
+    if (session) session->game_ended();
   } catch (const machine::InputEnded& ended) {
     status = ended.status;
   }
   if (checker) status = checker->finish(game_ended, status);
   if (stream != nullptr) stream->flush();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
+  if (writer && !writer->failure().empty()) {
+    std::cerr << "zorka: " << writer->failure() << '\n';
+    return 2;
+  }
   if (checker && checker->desync()) {
     std::cerr << "zorka: " << options.replay_file << ": line " << checker->desync()->line << ": "
               << checker->desync()->message << '\n';
   }
+  // A stream or screen that did not reach its file is a failed run.
+  if (stream_file && !*stream_file) throw FileError(options.stream_file + ": write error");
+  if (!std::cout) throw FileError("standard output: write error");
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/asciicast_export.hpp"
 #include "app/command_line.hpp"
 #include "app/file_io.hpp"
 #include "app/headless_mode.hpp"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
       case Action::help: std::cout << help_text(); return 0;
       case Action::version: std::cout << "zorka " << ZORKA_VERSION << '\n'; return 0;
       case Action::headless: return run_headless(options);
+      case Action::asciicast: return run_asciicast_export(options);
       case Action::maze:
         std::cout << (*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
         return 0;

@@ -8,32 +8,26 @@
 #include <string>
 
 #include "app/recording.hpp"
+#include "app/recording_output.hpp"
 
 namespace zorka::app {
 
 class RecordingWriter {
  public:
   // Creates the file; refuses one that exists (throws FileError).
-  explicit RecordingWriter(std::string path);
-  RecordingWriter(const RecordingWriter&) = delete;
-  RecordingWriter& operator=(const RecordingWriter&) = delete;
-  ~RecordingWriter();
+  explicit RecordingWriter(std::string path) : file_(std::move(path)) {}
 
-  void begin(std::uint8_t seed);
-  void key(std::uint8_t key, const Checkpoint& checkpoint);
-  void end(const Checkpoint& checkpoint);
+  void begin(std::uint8_t seed) { file_.write(recording_header_lines(seed)); }
+  void key(std::uint8_t key, const Checkpoint& checkpoint) { file_.write(recording_key_line(key, checkpoint)); }
+  void end(const Checkpoint& checkpoint) { file_.write(recording_end_line(checkpoint)); }
 
-  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const { return file_.path(); }
   // Empty while every write succeeded; else what went wrong first. Writing
   // stops at the first failure, and the game goes on.
-  [[nodiscard]] const std::string& failure() const { return failure_; }
+  [[nodiscard]] const std::string& failure() const { return file_.failure(); }
 
  private:
-  void write(const std::string& line);
-
-  std::string path_;
-  int fd_ = -1;
-  std::string failure_;
+  NewFile file_;
 };
 
 }  // namespace zorka::app

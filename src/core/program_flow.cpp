@@ -48,8 +48,12 @@ void Game::main_loop() {
     draw_status_panel();
     draw_notice_panel();
     exploration_command();
-    if (player.moved == 1) apply_level_gate();
-    if (player.moved == 0) continue;
+    if (player.moved == 1) {
+      apply_level_gate();
+    }
+    if (player.moved == 0) {
+      continue;
+    }
     draw_status_panel();
     switch (cell(player.pos_x, player.pos_y)) {
       case CELL_FLOOR: roll_encounter(); break;
@@ -63,11 +67,17 @@ void Game::main_loop() {
       case CELL_EXIT: exit_event(); break;
       default: break;  // a wall, or any other value: nothing
     }
-    if (monster.kind != 0) run_battle();
+    if (monster.kind != 0) {
+      run_battle();
+    }
     draw_status_panel();
-    if (!(player.hp > 0 && player.level < 100)) break;
+    if (!(player.hp > 0 && player.level < 100)) {
+      break;
+    }
   }
-  if (player.hp == 0) death_ending();
+  if (player.hp == 0) {
+    death_ending();
+  }
 }
 
 }  // namespace zorka

@@ -12,8 +12,12 @@ bool ask_yes_no(platform::Library& lib) {
     const std::int16_t key = lib.read_key();
     lib.locate(23, 19);
     lib.print("%c"_sj, key);
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
+    if (key == 'Y' || key == 'y') {
+      return true;
+    }
+    if (key == 'N' || key == 'n') {
+      return false;
+    }
   }
 }
 
@@ -31,7 +35,9 @@ bool offer(platform::Library& lib, std::string_view format, std::string_view nam
 }
 
 void ring_bell(platform::Library& lib, int times) {
-  for (int i = 0; i < times; ++i) lib.buzzer(1);
+  for (int i = 0; i < times; ++i) {
+    lib.buzzer(1);
+  }
 }
 
 }  // namespace
@@ -42,7 +48,9 @@ void Game::trap_event() {
   lib.print("ワナを踏んでしまった！！！"_sj);
   const std::int16_t damage = lib.roll(static_cast<std::int16_t>(player.hp_max / 2));
   player.hp = wrap16(player.hp - damage);
-  if (player.hp < 0) player.hp = 0;
+  if (player.hp < 0) {
+    player.hp = 0;
+  }
   lib.wait_return();
 }
 
@@ -57,7 +65,9 @@ void Game::find_item_event(int item) {
 
 void Game::weapon_event() {
   // The last weapon has no successor: the square then does nothing at all.
-  if (player.weapon == WEAPON_COUNT - 1) return;
+  if (player.weapon == WEAPON_COUNT - 1) {
+    return;
+  }
   const auto next = static_cast<std::size_t>(player.weapon + 1);
   if (offer(lib, "武器・%sが落ちている。"_sj, weapon_name[next])) {
     player.weapon = wrap16(player.weapon + 1);
@@ -73,7 +83,9 @@ void Game::weapon_event() {
 void Game::armor_event() {
   // Armour runs 0, 1, 2, 3, 4, 5 and then from 2 again.
   std::int16_t next = wrap16(player.armor + 1);
-  if (next == ARMOR_COUNT) next = 2;
+  if (next == ARMOR_COUNT) {
+    next = 2;
+  }
   if (offer(lib, "防具・%sが落ちている。"_sj, armor_name[static_cast<std::size_t>(next)])) {
     player.armor = next;
     cell(player.pos_x, player.pos_y) = CELL_FLOOR;
@@ -95,7 +107,9 @@ void Game::warp_event() {
 }
 
 void Game::exit_event() {
-  if (player.has_item[ITEM_CHARM] != 0 && player.armor == ARMOR_UNIFORM) victory_ending();
+  if (player.has_item[ITEM_CHARM] != 0 && player.armor == ARMOR_UNIFORM) {
+    victory_ending();
+  }
   // Without both the charm and the uniform the exit throws the player away.
   warp_event();
 }

@@ -83,8 +83,12 @@ bool use_scouter(Game& game) {
       cx = wrap16(cx + lib.roll(9) - 5);
       cy = wrap16(cy + lib.roll(9) - 5);
     }
-    if (cx < 0) cx = lib.roll(30);
-    if (cy < 0) cy = lib.roll(30);
+    if (cx < 0) {
+      cx = lib.roll(30);
+    }
+    if (cy < 0) {
+      cy = lib.roll(30);
+    }
   }
 
   lib.wait_seconds(1);
@@ -129,8 +133,12 @@ void Game::exploration_command() {
     lib.print(" COMMAND ?"_sj);
     std::int16_t key = lib.read_key();
     lib.show_cursor(0);
-    if (key == 'p') key = 'P';
-    if (key == 'u') key = 'U';
+    if (key == 'p') {
+      key = 'P';
+    }
+    if (key == 'u') {
+      key = 'U';
+    }
 
     if (key == 'P') {
       step_ended = drink_potion(*this);
@@ -138,7 +146,9 @@ void Game::exploration_command() {
       step_ended = use_scouter(*this);
     } else {
       for (const Move& move : kMoves) {
-        if (key != move.key) continue;
+        if (key != move.key) {
+          continue;
+        }
         lib.locate(9, 21);
         lib.print(move.label);
         const int x = player.pos_x + move.dx;

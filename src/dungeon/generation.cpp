@@ -11,9 +11,13 @@ void Game::generate_dungeon() {
   lib.set_color(platform::MODE_BLINK, 7);
   lib.print("マップ作成中"_sj);
 
-  for (auto& column : dungeon) column.fill(CELL_WALL);
+  for (auto& column : dungeon) {
+    column.fill(CELL_WALL);
+  }
   for (int x = 1; x <= MAP_SIZE - 2; ++x) {
-    for (int y = 1; y <= MAP_SIZE - 2; ++y) cell(x, y) = CELL_FLOOR;
+    for (int y = 1; y <= MAP_SIZE - 2; ++y) {
+      cell(x, y) = CELL_FLOOR;
+    }
   }
 
   place_random_cells(CELL_TRAP, 40, 29);
@@ -37,8 +41,12 @@ void Game::place_random_cells(std::uint8_t kind, std::int16_t count, std::int16_
   for (std::int16_t placed = 0; placed < count;) {
     const std::int16_t x = lib.roll(bound);
     const std::int16_t y = lib.roll(bound);
-    if (x < 0 || y < 0 || x >= MAP_SIZE || y >= MAP_SIZE) continue;
-    if (cell(x, y) != CELL_FLOOR) continue;
+    if (x < 0 || y < 0 || x >= MAP_SIZE || y >= MAP_SIZE) {
+      continue;
+    }
+    if (cell(x, y) != CELL_FLOOR) {
+      continue;
+    }
     cell(x, y) = kind;
     ++placed;
   }

@@ -45,7 +45,7 @@ namespace detail {
 #include "sjis_encode.inc"
 
 // Shift-JIS code of a code point: one byte below 100h, two bytes above; 0 if none.
-consteval std::uint32_t encode_code_point(std::uint32_t cp) {
+constexpr std::uint32_t encode_code_point(std::uint32_t cp) {
   if (cp < 0x80) return cp;
   if (cp >= 0xFF61 && cp <= 0xFF9F) return 0xA1 + (cp - 0xFF61);
   if (cp == 0xA5) return 0x5C;
@@ -82,7 +82,7 @@ struct Encoded {
 void unmappable_character_in_text_literal();  // never defined: a compile-time error
 
 template <Utf8Literal S>
-consteval auto encode_literal() {
+constexpr auto encode_literal() {
   constexpr std::size_t n = sizeof(S.text);
   Encoded<n> out;
   std::size_t i = 0;

@@ -6,7 +6,9 @@
 namespace zorka {
 
 void Game::victory_ending() {
-  for (int i = 0; i < 10; ++i) lib.buzzer(1);
+  for (int i = 0; i < 10; ++i) {
+    lib.buzzer(1);
+  }
   lib.clear_screen();
   // Rows 0 to 23 become one solid yellow field; row 24 stays blank.
   lib.set_color(platform::MODE_REVERSE, 6);

@@ -8,7 +8,9 @@ namespace {
 // The player always stands inside the walled ring, so the four neighbours lie
 // in the grid; a square outside it would count as wall, never as a trap.
 bool is_trap(const Dungeon& dungeon, int x, int y) {
-  if (x < 0 || y < 0 || x >= MAP_SIZE || y >= MAP_SIZE) return false;
+  if (x < 0 || y < 0 || x >= MAP_SIZE || y >= MAP_SIZE) {
+    return false;
+  }
   return dungeon[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == CELL_TRAP;
 }
 }  // namespace

@@ -42,7 +42,9 @@ void Game::enter_abilities() {
     lib.locate(16, 12);
     lib.print("時の運"_sj);
     player.fortune = read_ability_digit(3);
-    if (player.intellect + player.stamina + player.fortune == ABILITY_TOTAL) break;
+    if (player.intellect + player.stamina + player.fortune == ABILITY_TOTAL) {
+      break;
+    }
   }
   lib.show_cursor(0);
   lib.wait_space();
@@ -56,7 +58,9 @@ std::int16_t Game::read_ability_digit(int n) {
     lib.locate(22, static_cast<std::int16_t>(9 + n));
     lib.print("%c"_sj, key);
     const int value = key - '0';
-    if (value >= 0 && value <= 9) return static_cast<std::int16_t>(value);
+    if (value >= 0 && value <= 9) {
+      return static_cast<std::int16_t>(value);
+    }
   }
 }
 

@@ -129,14 +129,15 @@ TEST(RollEncounter, StrengtheningDrawsAlsoWhenNoMonsterCame) {
     const std::uint32_t seed = find_seed([&](Draws d) { return d.roll(2 * level + 70) <= 40; });
     GameHarness h;
     place(h, 3, 3, level);
-    h.game.monster = {5, monster_table[4].name, 7, 50, 30, 30, 10};  // left from an earlier fight
+    // Left from an earlier fight; its hp is set so that the sum wraps at 16 bits.
+    h.game.monster = {5, monster_table[4].name, 32767, 50, 30, 30, 10};
     h.seed(seed);
     h.game.roll_encounter();
     EXPECT_EQ(h.game.monster.kind, 0);
     // Level 16: r, then hp, magic and power; level 20: r, hp and power (magic gets -1).
     EXPECT_EQ(h.lib.random_state(), state_after(seed, level == 16 ? 4 : 3));
     Draws d{state_after(seed, 1)};
-    EXPECT_EQ(h.game.monster.hp, 7 + d.roll(99));
+    EXPECT_EQ(h.game.monster.hp, -32768 + d.roll(99) - 1);
     if (level == 20) {
       EXPECT_EQ(h.game.monster.magic, 29);
     }

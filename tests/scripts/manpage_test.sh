@@ -88,6 +88,14 @@ while read -r option; do
   [[ $(unknown_message "$option") != "$reference" ]] || fail "zorka does not know $option"
 done <"$tmp/help_options"
 
+# --- the map legend of --maze is the one the page explains ------------------
+legend=$("$zorka" --maze 0 </dev/null | tail -n 1)
+pairs=$(grep -oE '(^| )[^ ] [a-z]+' <<<"$legend" | sed 's/^ //')
+[[ $(wc -l <<<"$pairs") -ge 5 ]] || fail "no map legend in zorka --maze 0: '$legend'"
+while read -r symbol word; do
+  grep -qF "$symbol \" $word" "$page" || fail "the page's --maze legend lacks '$symbol $word'"
+done <<<"$pairs"
+
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) failed"
   exit 1

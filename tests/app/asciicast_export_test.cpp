@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/ansi_terminal_model.hpp"
+#include "app/asciicast_export.hpp"
+#include "app/json_reader.hpp"
+#include "app/recording_file.hpp"
+#include "app/replay_fixture.hpp"
+
+namespace {
+
+using zorka::testing::AnsiTerminalModel;
+using zorka::testing::Json;
+using zorka::testing::JsonReader;
+using zorka::testing::TempDir;
+
+const std::string kKeys = "445 \r\r6666222244448888663322";
+
+struct Cast {
+  Json header;
+  std::vector<double> times;
+  std::vector<std::string> data;
+};
+
+// Reads an asciicast v2 text, checking every line as the format defines it.
+Cast read_cast(const std::string& text) {
+  Cast cast;
+  std::istringstream in(text);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line));
+  EXPECT_TRUE(JsonReader::parse(line, cast.header)) << line;
+  EXPECT_EQ(cast.header.kind, Json::Kind::object);
+  EXPECT_EQ(cast.header.members["version"].number, 2);
+  EXPECT_EQ(cast.header.members["width"].number, 80);
+  EXPECT_EQ(cast.header.members["height"].number, 25);
+  while (std::getline(in, line)) {
+    Json event;
+    EXPECT_TRUE(JsonReader::parse(line, event)) << line;
+    EXPECT_EQ(event.kind, Json::Kind::array) << line;
+    if (event.items.size() != 3) {
+      ADD_FAILURE() << "not [time, code, data]: " << line;
+      continue;
+    }
+    EXPECT_EQ(event.items[0].kind, Json::Kind::number);
+    EXPECT_EQ(event.items[1].text, "o");
+    EXPECT_EQ(event.items[2].kind, Json::Kind::string);
+    if (!cast.times.empty()) {
+      EXPECT_GE(event.items[0].number, cast.times.back()) << line;
+    }
+    cast.times.push_back(event.items[0].number);
+    cast.data.push_back(event.items[2].text);
+  }
+  EXPECT_EQ(text.back(), '\n');
+  return cast;
+}
+
+TEST(AsciicastExport, PlaysBackToTheFinalScreenOfTheGame) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  const auto game = zorka::testing::record_game(42, kKeys, path);
+  const auto recording = zorka::app::load_recording(path);
+
+  const auto result = zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_FALSE(result.desync);
+  const Cast cast = read_cast(result.cast);
+  ASSERT_GT(cast.data.size(), 10U);
+  EXPECT_EQ(cast.header.members.at("title").text, "zorka, maze 42");
+
+  for (const bool ambiguous_wide : {false, true}) {
+    AnsiTerminalModel terminal(ambiguous_wide);
+    for (const std::string& data : cast.data) terminal.feed(data);
+    EXPECT_EQ(terminal.text(), game.screen);
+  }
+}
+
+TEST(AsciicastExport, KeepsTheGamesPausesAndScalesWithTheSpeed) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  zorka::testing::record_game(3, kKeys, path);
+  const auto recording = zorka::app::load_recording(path);
+
+  const auto normal = zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{});
+  const Cast cast = read_cast(normal.cast);
+  // The prologue alone waits 3 + 5 + 5 seconds; every key adds its typing time.
+  const double keys = static_cast<double>(recording.keys.size());
+  EXPECT_GE(normal.seconds, 13 + keys * zorka::app::ReplayPace::kKeySeconds);
+  EXPECT_DOUBLE_EQ(cast.times.back(), std::round(normal.seconds * 1e6) / 1e6);
+
+  // The prologue's first page stays up for its 3 seconds before its second line.
+  std::size_t first_page = 0;
+  while (first_page < cast.data.size() && cast.data[first_page].find("かつて") == std::string::npos) ++first_page;
+  ASSERT_LT(first_page + 1, cast.data.size());
+  EXPECT_NEAR(cast.times[first_page + 1] - cast.times[first_page], 3.0, 1e-6);
+
+  zorka::app::ReplayPace fast;
+  fast.speed = 4;
+  const auto quick = zorka::app::recording_to_asciicast(recording, fast);
+  EXPECT_NEAR(quick.seconds, normal.seconds / 4, 1e-3);
+}
+
+TEST(AsciicastExport, CommandLineWritesANewFileAndRefusesAnExistingOne) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  zorka::testing::record_game(9, kKeys, path);
+  const std::string out = dir.file("game.cast");
+  auto run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out + " --speed 2", dir);
+  EXPECT_EQ(run.status, 3) << run.err;
+  const std::string cast = zorka::testing::slurp(out);
+  EXPECT_EQ(cast.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0U);
+
+  run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out, dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("zorka: " + out + ": the file exists", 0), 0U) << run.err;
+  EXPECT_EQ(zorka::testing::slurp(out), cast);
+
+  run = zorka::testing::run_zorka("--replay " + path + " --asciicast -", dir);
+  const auto recording = zorka::app::load_recording(path);
+  EXPECT_EQ(run.out, zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{}).cast);
+}
+
+}  // namespace

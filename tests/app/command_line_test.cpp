@@ -1,0 +1,191 @@
+// The command line of the real binary: options, exit statuses, errors, and
+// what a headless run prints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+#include "app/run_binary.hpp"
+
+using zorka::testing::run_zorka;
+using zorka::testing::RunResult;
+using zorka::testing::temp_path;
+using zorka::testing::write_file;
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (zorka::testing::binary_path().empty()) GTEST_SKIP() << "ZORKA_BINARY is not set";
+    write_file(empty_keys_, "");
+  }
+  void TearDown() override { std::remove(empty_keys_.c_str()); }
+
+  const std::string empty_keys_ = temp_path("empty.keys");
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// An error is one line on stderr, "zorka: ...", and nothing on stdout.
+::testing::AssertionResult one_line_error(const RunResult& r, const std::string& must_contain = "") {
+  if (r.err.rfind("zorka: ", 0) != 0 || r.err.back() != '\n' || std::count(r.err.begin(), r.err.end(), '\n') != 1) {
+    return ::testing::AssertionFailure() << "stderr is not one 'zorka: ' line: " << r.err;
+  }
+  if (r.err.find(must_contain) == std::string::npos) {
+    return ::testing::AssertionFailure() << "stderr does not name '" << must_contain << "': " << r.err;
+  }
+  if (!r.out.empty()) return ::testing::AssertionFailure() << "stdout not empty: " << r.out;
+  return ::testing::AssertionSuccess();
+}
+
+// A key script that plays a whole game: abilities 0, 4, 9, the prologue, then
+// moves, fight commands and answers in a fixed random order until the end.
+std::string whole_game_keys() {
+  std::string keys = "049 \r\r";
+  std::minstd_rand random(2024);
+  constexpr std::string_view choice = "2468 1\rny";
+  for (int i = 0; i < 20000; ++i) keys += choice[random() % choice.size()];
+  return keys;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
+  const RunResult help = run_zorka({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
+  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+  const RunResult version = run_zorka({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("zorka ", 0), 0U);
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"stray"},
+      {"--seed"},
+      {"--seed", "256"},
+      {"--seed", "-1"},
+      {"--seed", "12x"},
+      {"--seed", ""},
+      {"--headless"},
+      {"--headless", "--seed", "3"},
+      {"--headless", "--keys", empty_keys_, "--replay", empty_keys_},
+      {"--keys", empty_keys_},
+      {"--screen"},
+      {"--stream", "-"},
+      {"--headless", "--keys"},
+  };
+  for (const auto& args : cases) {
+    const RunResult r = run_zorka(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_TRUE(one_line_error(r)) << ::testing::PrintToString(args);
+  }
+}
+
+TEST_F(CommandLine, FilesThatCannotBeReadOrWrittenAreNamed) {
+  const std::string missing = temp_path("no-such.keys");
+  const std::string folder = ::testing::TempDir();
+  const std::string unwritable = temp_path("no-such-dir") + "/stream";
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--headless", "--keys", missing}, missing},
+      {{"--headless", "--keys", folder}, folder},
+      {{"--headless", "--replay", missing}, missing},
+      {{"--headless", "--keys", empty_keys_, "--stream", unwritable}, unwritable},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run_zorka(c.args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+    EXPECT_TRUE(one_line_error(r, c.named)) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(CommandLine, PlayingWithoutATerminalSuggestsHeadless) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--seed", "5"}}) {
+    const RunResult r = run_zorka(args);  // stdin is /dev/null, stdout a file
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(one_line_error(r, "--headless"));
+  }
+}
+
+TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {
+  const RunResult r = run_zorka({"--headless", "--seed", "3", "--keys", empty_keys_, "--screen"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), 25U) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
+  // The title screen, waiting for the first ability digit.
+  EXPECT_EQ(rows[1], "            ミルトラン・「ゾルカ」　第２章");
+  EXPECT_EQ(rows[10], "                知力　");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].empty() || rows[i].back() != ' ') << "row " << i << " keeps trailing blanks";
+  }
+}
+
+TEST_F(CommandLine, TheStreamGoesToAFileOrToStdout) {
+  const std::string stream_path = temp_path("run.stream");
+  const RunResult to_file = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", stream_path});
+  EXPECT_EQ(to_file.status, 3);
+  EXPECT_EQ(to_file.out, "");
+  const std::string stream = zorka::testing::slurp(stream_path);
+  std::remove(stream_path.c_str());
+  // Start-up: clear, hide the function-key row, hide the cursor.
+  EXPECT_EQ(stream.rfind("\x1b*\x1b[>1h\x1b[>5h", 0), 0U);
+
+  const RunResult to_stdout = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-"});
+  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.out, stream);
+
+  const RunResult both = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-", "--screen"});
+  const RunResult screen = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--screen"});
+  EXPECT_EQ(both.out, stream + screen.out);  // the stream first, then the screen
+}
+
+TEST_F(CommandLine, AWholeGameEndsWithTheFarewellAndStatus0) {
+  const std::string keys = temp_path("game.keys");
+  write_file(keys, whole_game_keys());
+  const RunResult r = run_zorka({"--headless", "--seed", "0", "--keys", keys, "--screen"});
+  std::remove(keys.c_str());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), 25U) << r.out;
+  EXPECT_EQ(rows[0], "ばいばいき〜ん！");
+  EXPECT_EQ(rows[1].rfind("presented by.", 0), 0U) << rows[1];
+}
+
+TEST_F(CommandLine, TheSeedFixesTheGame) {
+  const std::string keys = temp_path("seed.keys");
+  write_file(keys, whole_game_keys());
+  const auto stream_of = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--keys", keys, "--stream", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_zorka(args);
+  };
+  const RunResult first = stream_of({"--seed", "17"});
+  const RunResult again = stream_of({"--seed", "17"});
+  const RunResult other = stream_of({"--seed", "18"});
+  const RunResult clock = stream_of({});  // the clock picks the maze
+  std::remove(keys.c_str());
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_NE(first.out, other.out);
+  EXPECT_TRUE(clock.status == 0 || clock.status == 3) << clock.status << " " << clock.err;
+}

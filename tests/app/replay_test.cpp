@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/file_io.hpp"
+#include "app/recording.hpp"
+#include "app/recording_output.hpp"
+#include "app/replay_fixture.hpp"
+
+namespace {
+
+using zorka::testing::record_game;
+using zorka::testing::run_zorka;
+using zorka::testing::slurp;
+using zorka::testing::spit;
+using zorka::testing::TempDir;
+
+// Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk.
+const std::string kKeys = "445 \r\r6666222244448888663322";
+constexpr int kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
+
+// Replaces the key byte on one line of a recording.
+std::string edit_key(const std::string& text, int line, const std::string& key) {
+  std::size_t start = 0;
+  for (int i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  EXPECT_EQ(text.compare(start, 4, "key "), 0) << "line " << line << " is no key line";
+  std::string edited = text;
+  edited.replace(start + 4, 2, key);
+  return edited;
+}
+
+TEST(Replay, RecordedGameReplaysHeadlessToTheSameScreen) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  const auto game = record_game(42, kKeys, path);
+  ASSERT_EQ(game.status, 3);  // the script ran out mid-game: an interrupted game
+
+  const auto parsed = zorka::app::parse_recording(slurp(path));
+  ASSERT_TRUE(std::holds_alternative<zorka::app::Recording>(parsed));
+  const auto& recording = std::get<zorka::app::Recording>(parsed);
+  EXPECT_EQ(recording.seed, 42);
+  EXPECT_FALSE(recording.ended);
+  ASSERT_GT(recording.keys.size(), 10U);
+  EXPECT_EQ(recording.keys[0].key, '4');
+  EXPECT_EQ(recording.keys[3].key, 0x20);  // the space prompt's key
+  EXPECT_EQ(recording.keys[4].key, 0x0d);  // the return prompt's key
+  EXPECT_EQ(recording.keys[6].key, '6');
+  EXPECT_EQ(recording.keys[6].line, kFirstMoveLine);
+
+  const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, game.screen);
+  EXPECT_NE(run.out.find("PLAYER's STATUS"), std::string::npos) << run.out;
+}
+
+TEST(Replay, AnEditedKeyStopsTheReplayWhereTheGameDiffers) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  record_game(42, kKeys, path);
+  const std::string edited = dir.file("edited.zrec");
+  spit(edited, edit_key(slurp(path), kFirstMoveLine, "32"));  // south instead of east
+
+  const auto run = run_zorka("--headless --replay " + edited + " --screen", dir);
+  EXPECT_EQ(run.status, 4);
+  // The key on the edited line is taken as recorded; the game then goes
+  // elsewhere, and the next key finds it in another state.
+  EXPECT_EQ(run.err.rfind("zorka: " + edited + ": line " + std::to_string(kFirstMoveLine + 1) + ": ", 0), 0U)
+      << run.err;
+  EXPECT_NE(run.err.find("key 8 (36)"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+  EXPECT_FALSE(run.out.empty());  // the screen where the replay stopped
+}
+
+TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  record_game(7, kKeys, path);
+  const std::string text = slurp(path);
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+
+  // An end line where the game still wants keys.
+  const std::string ended = dir.file("ended.zrec");
+  spit(ended, text + "end\n");
+  auto run = run_zorka("--headless --replay " + ended, dir);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "zorka: " + ended + ": line " + std::to_string(lines + 1) +
+                         ": the game wants more keys than the recording holds\n");
+
+  // A key the game's prompt passes over (SPACE is wanted, 'x' is given).
+  const std::string skipped = dir.file("skipped.zrec");
+  spit(skipped, edit_key(text, 7, "78"));
+  run = run_zorka("--headless --replay " + skipped, dir);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err.rfind("zorka: " + skipped + ": line 7: key 4 (78) was not taken", 0), 0U) << run.err;
+}
+
+TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
+  TempDir dir;
+  const struct {
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"zorka recording 9\nseed 1\n", ": line 1: recording version '9' is not supported"},
+      {"zorka recording 1\nseed 300\n", ": line 2: bad seed"},
+      {"zorka recording 1\nseed 1\nkey 20\nkey 2", ": line 4: the line is cut off"},
+      {std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       ": line 1: "},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.file("bad.zrec");
+    spit(path, c.text);
+    const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
+    EXPECT_EQ(run.status, 2) << c.text;
+    EXPECT_EQ(run.err.rfind("zorka: " + path + c.says, 0), 0U) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  const auto missing = run_zorka("--headless --replay " + dir.file("none.zrec"), dir);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("zorka: " + dir.file("none.zrec") + ": ", 0), 0U) << missing.err;
+}
+
+TEST(Replay, ARecordingNeverOverwritesAFile) {
+  TempDir dir;
+  const std::string path = dir.file("taken.zrec");
+  spit(path, "precious\n");
+  EXPECT_THROW(zorka::app::NewFile{path}, zorka::app::FileError);
+  try {
+    zorka::app::NewFile file(path);
+  } catch (const zorka::app::FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(slurp(path), "precious\n");
+}
+
+}  // namespace
