@@ -5,6 +5,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# Under CI (CI=true, as CI services set it) warnings are errors.
+ifneq ($(filter true 1 yes,$(CI)),)
+override CMAKE_FLAGS += -DZORKA_WERROR=ON
+endif
 PREFIX ?= /usr/local
 
 .PHONY: all build run test sanitize clean install uninstall
