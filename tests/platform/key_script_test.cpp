@@ -32,8 +32,9 @@ TEST(KeyScript, PromptsTakeBytesUntilTheirKey) {
     std::size_t taken;
   };
   const Case cases[] = {
-      {true, " k", 1},   {true, "ab k", 3}, {true, ",._/\r\n k", 7},  // other keys, also of group 6, are ignored
-      {false, "\rk", 1}, {false, "\nk", 1}, {false, "a \x1b\rk", 4},
+      {true, " k", 1},         {true, "ab k", 3}, {true, ",._/\r\n k", 7},  // other keys, also of group 6, are ignored
+      {false, "\rk", 1},       {false, "\nk", 1}, {false, "a \x1b\rk", 4},
+      {true, "\xff\xa0 k", 3},  // bytes that no key types are taken and ignored
   };
   for (const Case& c : cases) {
     LibraryFixture f{std::string(c.script)};
