@@ -154,7 +154,7 @@ void TerminalScreen::Impl::start() {
   ::leaveok(stdscr, FALSE);
   ::scrollok(stdscr, FALSE);
 
-  colors = ::has_colors() && COLOR_PAIRS > 16 && ::start_color() == OK;
+  colors = ::has_colors() && ::start_color() == OK && COLOR_PAIRS > 16;
   if (colors) {
     // The bright half of a 16-colour palette is nearer the console's full
     // colours; the palette itself is never changed.

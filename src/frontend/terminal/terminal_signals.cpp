@@ -60,6 +60,9 @@ void on_crash(int sig) {
 }
 
 void install(int sig, void (*handler)(int), int flags, struct sigaction& previous) {
+  // A signal the caller set to be ignored (nohup, a background job) stays ignored.
+  ::sigaction(sig, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);

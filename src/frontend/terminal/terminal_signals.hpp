@@ -2,7 +2,8 @@
 //
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside, SIGWINCH and SIGCONT
 // are only noted (and wake the frontend through a pipe), so the game ends or
-// redraws at its next wait with the terminal restored in the ordinary way.
+// redraws at its next wait with the terminal restored in the ordinary way;
+// one that was set to be ignored stays ignored.
 // A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal's
 // saved settings back and writes its reset sequence from the handler, then
 // lets the signal take its course. The handlers in place before are back

@@ -1,0 +1,66 @@
+// Shows one scene of the game in this terminal through the terminal
+// frontend, for the terminal tests: scenes that real play reaches only after
+// a long game.
+//   terminal_scene battle    a battle against monster kind 6 (its name holds ×)
+//   terminal_scene victory   the victory ending
+//   terminal_scene farewell  the farewell
+// Each ends the way the game does, with the farewell.
+#include <iostream>
+#include <string>
+
+#include "core/game.hpp"
+#include "frontend/terminal/terminal_driver.hpp"
+
+using namespace zorka;
+
+namespace {
+void battle(Game& game) {
+  game.player.intellect = 5;
+  game.player.stamina = 4;
+  game.player.fortune = 4;
+  game.init_player();
+  game.player.level = 6;
+  game.player.pos_x = 10;
+  game.player.pos_y = 10;
+  const MonsterRow& row = monster_table[5];
+  game.monster = {6, row.name, row.hp, row.hp_max, row.magic, row.power, row.agility};
+  game.lib.clear_screen();
+  game.draw_status_panel();
+  game.draw_notice_panel();
+  game.run_battle();
+  game.farewell();
+}
+
+void victory(Game& game) {
+  game.init_player();
+  game.victory_ending();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string scene = argc > 1 ? argv[1] : "";
+  if (scene != "battle" && scene != "victory" && scene != "farewell") {
+    std::cerr << "usage: terminal_scene battle|victory|farewell\n";
+    return 2;
+  }
+  try {
+    machine::Machine machine;
+    terminal::TerminalFrontend terminal(machine, 0);
+    platform::Library lib(machine, terminal.driver());
+    Game game(lib);
+    try {
+      game.start_up();
+      if (scene == "battle") battle(game);
+      if (scene == "victory") victory(game);
+      game.farewell();
+    } catch (const platform::ProgramExit& exit) {
+      terminal.finish();
+      return exit.status;
+    } catch (const machine::InputEnded& ended) {
+      return ended.status;
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "terminal_scene: " << error.what() << '\n';
+    return 2;
+  }
+}

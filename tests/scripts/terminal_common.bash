@@ -1,0 +1,142 @@
+# Shared by the terminal tests (sourced, not run): a private tmux server with
+# a shell in its one pane, and helpers that poll the pane instead of sleeping.
+# The caller has set `zorka` to the binary under test.
+set -uo pipefail
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed; skipping"
+  exit 77
+fi
+
+build_dir=$(cd "$(dirname "$zorka")" && pwd)
+scene=$build_dir/tests/terminal_scene
+tmp=$(mktemp -d)
+shells=0
+socket="zorka-test-$$-0"
+unset TMUX
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=screen
+printf 'set -g default-terminal %s\nset -g status off\nset -g escape-time 0\n' "$term" >"$tmp/tmux.conf"
+
+tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$tmp/tmux.conf" "$@"; }
+cleanup() {
+  local i
+  for ((i = 0; i <= shells; i++)); do socket="zorka-test-$$-$i" tmx kill-server 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+# start_shell COLUMNS LINES: the pane runs a plain shell of that size, on a
+# tmux server of its own.
+start_shell() {
+  shells=$((shells + 1))
+  socket="zorka-test-$$-$shells"
+  tmx new-session -d -x "$1" -y "$2" -s t "env PS1='$ ' bash --norc --noprofile" || {
+    echo "cannot start tmux; skipping"
+    exit 77
+  }
+  wait_for '$' 5 >/dev/null
+}
+
+# run_in_shell COMMAND...: types a command line into the shell; the program's
+# process id lands in $tmp/pid.
+run_in_shell() {
+  rm -f "$tmp/pid"
+  keys "sh -c 'echo \$\$ > $tmp/pid; exec \"\$0\" \"\$@\"' $*; echo \"exit=\$?\"" Enter
+  local deadline=$((SECONDS + 5))
+  while [[ ! -s $tmp/pid ]] && ((SECONDS < deadline)); do sleep 0.05; done
+  pid=$(cat "$tmp/pid" 2>/dev/null)
+}
+
+keys() { tmx send-keys -t t "$@"; }
+screen_text() { tmx capture-pane -p -t t "$@"; }
+# Line N (from 0) of the pane.
+line() { screen_text | sed -n "$(($1 + 1))p"; }
+pane_format() { tmx display-message -p -t t "$1"; }
+
+# wait_for TEXT [SECONDS]: until the pane shows TEXT (a fixed string).
+wait_for() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $1"
+  screen_text
+  return 1
+}
+
+# wait_gone TEXT [SECONDS]: until the pane no longer shows TEXT.
+wait_gone() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    screen_text | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for this to go: $1"
+  return 1
+}
+
+# wait_cursor 0|1 [SECONDS]: until the pane's cursor is hidden (0) or shown (1).
+wait_cursor() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    [[ $(pane_format '#{cursor_flag}') == "$1" ]] && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for cursor_flag $1"
+  return 1
+}
+
+# wait_exit [SECONDS]: until the program started by run_in_shell has gone.
+wait_exit() {
+  local deadline=$((SECONDS + ${1:-10}))
+  while kill -0 "$pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# column_of TEXT LINE: the terminal column (from 0) at which TEXT begins on
+# the pane's line, counted in display columns; -1 when it is not there.
+column_of() {
+  local text=$1 row
+  row=$(line "$2")
+  [[ $row == *"$text"* ]] || {
+    echo -1
+    return
+  }
+  printf '%s' "${row%%"$text"*}" | LC_ALL=C.UTF-8 wc -L
+}
+
+# expect_at TEXT COLUMN LINE: TEXT begins at that column of that line.
+expect_at() {
+  local got
+  got=$(column_of "$1" "$3")
+  [[ $got == "$2" ]] || fail "'$1' should begin at column $2 of line $3, found at $got: '$(line "$3")'"
+}
+
+# expect_sane_terminal: the shell's terminal is back in its ordinary mode.
+expect_sane_terminal() {
+  keys "stty -a > $tmp/stty; echo stty-done" Enter
+  wait_for stty-done 5 >/dev/null
+  local deadline=$((SECONDS + 5))
+  while [[ ! -s $tmp/stty ]] && ((SECONDS < deadline)); do sleep 0.05; done
+  for flag in icanon echo isig icrnl opost ixon; do
+    grep -qE "(^| )$flag( |$)" "$tmp/stty" || fail "terminal left without $flag after $1: $(tr '\n' ' ' <"$tmp/stty")"
+  done
+}

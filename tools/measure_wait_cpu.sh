@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Measures what live play costs while it waits, and what one turn sends:
+# - the CPU time the game uses in 10 seconds at a key prompt (the prologue's
+#   return-key prompt, which watches the key matrix) and at the exploration
+#   command (a key read), as a share of one core;
+# - the bytes sent to the terminal while waiting (should be none) and for
+#   one ordinary exploration turn (a step east onto an empty square in
+#   maze 2: the turn clears and redraws the whole screen, and only the cells
+#   that changed go out).
+# The game runs in an 80 x 24 tmux pane under script(1), which records every
+# byte the game writes. Linux only (reads /proc).
+# Usage: tools/measure_wait_cpu.sh [path/to/zorka] [seconds]
+set -uo pipefail
+
+zorka=$(realpath "${1:-build/zorka}")
+seconds=${2:-10}
+for tool in tmux script; do
+  command -v "$tool" >/dev/null || {
+    echo "needs $tool" >&2
+    exit 2
+  }
+done
+[[ -r /proc/self/stat ]] || {
+  echo "needs /proc (Linux)" >&2
+  exit 2
+}
+
+tmp=$(mktemp -d)
+socket="zorka-measure-$$"
+tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+pid=
+# script(1) outlives its tmux pane, and the game with it: end the game first.
+trap '[[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null; tmx kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+unset TMUX
+
+wait_for() {
+  local deadline=$((SECONDS + ${2:-20}))
+  until tmx capture-pane -p -t m | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || {
+      echo "timed out waiting for: $1" >&2
+      exit 1
+    }
+    sleep 0.05
+  done
+}
+wait_gone() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while tmx capture-pane -p -t m | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || exit 1
+    sleep 0.05
+  done
+}
+cursor() { tmx display-message -p -t m '#{cursor_flag}'; }
+wait_cursor() {
+  local deadline=$((SECONDS + 20))
+  until [[ $(cursor) == "$1" ]]; do
+    ((SECONDS < deadline)) || exit 1
+    sleep 0.02
+  done
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+bytes() { stat -c %s "$tmp/typescript"; }
+ticks_per_second=$(getconf CLK_TCK)
+
+# measure_wait NAME: CPU and output over $seconds seconds of waiting.
+measure_wait() {
+  sleep 1 # let the screen settle
+  local t0 b0 t1 b1
+  t0=$(cpu_ticks)
+  b0=$(bytes)
+  sleep "$seconds"
+  t1=$(cpu_ticks)
+  b1=$(bytes)
+  awk -v name="$1" -v t="$((t1 - t0))" -v hz="$ticks_per_second" -v s="$seconds" -v b="$((b1 - b0))" \
+    'BEGIN { printf "waiting at %-24s %.3f s CPU in %d s = %.2f%% of one core; %d bytes sent\n", name, t / hz, s, 100 * t / hz / s, b }'
+}
+
+tmx new-session -d -x 80 -y 24 -s m \
+  "TERM=tmux-256color script -qfc 'echo \$\$ > $tmp/pid; exec $zorka --seed 2' $tmp/typescript"
+wait_for "知力　"
+pid=$(cat "$tmp/pid")
+for key in 5 4 4; do
+  tmx send-keys -t m "$key"
+  sleep 0.2
+done
+wait_for "スペースキーを押して下さい"
+tmx send-keys -t m Space
+wait_for "リターンキーを押して下さい"
+measure_wait "the return-key prompt:"
+tmx send-keys -t m Enter
+wait_gone "リターンキーを押して下さい"
+wait_for "リターンキーを押して下さい"
+tmx send-keys -t m Enter
+wait_for " COMMAND ?"
+wait_cursor 1
+measure_wait "the exploration command:"
+
+# One turn: from the key to the next command prompt.
+b0=$(bytes)
+tmx send-keys -t m 6
+wait_cursor 0
+wait_cursor 1
+sleep 0.3
+b1=$(bytes)
+echo "one exploration turn (a step east) sent $((b1 - b0)) bytes to the terminal"
+tmx capture-pane -p -t m | grep -qF "COMMAND ?" || echo "warning: the turn did not end at the command prompt" >&2
