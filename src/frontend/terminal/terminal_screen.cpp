@@ -134,7 +134,9 @@ void TerminalScreen::Impl::start() {
   // The frontend reads keys itself and takes the signals below; the handlers
   // must be in place before ncurses looks for free signals to take.
   signals.emplace(kInputFd, saved, "\x1b[m\r\n");
+#if NCURSES_VERSION_MAJOR > 5 || (NCURSES_VERSION_MAJOR == 5 && NCURSES_VERSION_MINOR >= 9)
   ::use_tioctl(TRUE);  // the window size from the terminal, not from LINES/COLUMNS
+#endif
   screen = ::newterm(type, stdout, stdin);
   if (screen == nullptr) {
     signals.reset();
