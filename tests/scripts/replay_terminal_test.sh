@@ -59,14 +59,18 @@ key() {  # name key [pause]
   T send-keys -t "$1" "$2"
   sleep "${3:-0.4}"
 }
-# Rows with their blanks taken out: the terminal pads characters that it
-# draws one column wide, the screen dump does not.
+# The screens, column for column (see replay_screen_compare.py); without
+# python3, the rows with their blanks taken out.
+compare=$(dirname "$0")/replay_screen_compare.py
 squeeze() { sed 's/[[:space:]]//g' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
-same_screen() {  # what expected-file actual-file
-  if ! diff <(squeeze <"$2") <(squeeze <"$3") >"$tmp/diff"; then
-    fail "$1: the screens differ"
-    cat "$tmp/diff"
+same_screen() {  # what screen-dump terminal-capture
+  if command -v python3 >/dev/null; then
+    python3 "$compare" "$2" "$3" 25 >"$tmp/diff" && return 0
+  else
+    diff <(squeeze <"$2") <(squeeze <"$3") >"$tmp/diff" && return 0
   fi
+  fail "$1: the screens differ"
+  cat "$tmp/diff"
 }
 
 # --- 1. record in the terminal ------------------------------------------------
@@ -104,7 +108,7 @@ grep -q '^end' "$tmp/game.zrk" && fail "a game stopped from outside has an end l
 status=$?
 [[ $status -eq 3 ]] || fail "headless replay exited $status, not 3: $(cat "$tmp/err")"
 [[ ! -s $tmp/err ]] || fail "headless replay wrote: $(cat "$tmp/err")"
-same_screen "headless replay vs live game" "$tmp/live.txt" "$tmp/headless.txt"
+same_screen "headless replay vs live game" "$tmp/headless.txt" "$tmp/live.txt"
 
 # --- 2. play it back in the terminal ------------------------------------------
 start play "'$zorka' --replay '$tmp/game.zrk' --speed 4; echo \$? > '$tmp/play.status'; sleep 60"
@@ -113,7 +117,7 @@ wait_file "$tmp/play.status"
 screen_of play >"$tmp/played.txt"
 grep -qF "the recording ends here, before the end of the game" "$tmp/played.txt" || fail "no end-of-recording line"
 grep -vF "zorka: " "$tmp/played.txt" >"$tmp/played_screen.txt"
-same_screen "terminal replay vs live game" "$tmp/live.txt" "$tmp/played_screen.txt"
+same_screen "terminal replay vs headless replay" "$tmp/headless.txt" "$tmp/played_screen.txt"
 
 # --- 3. one key changed --------------------------------------------------------
 # The first step east becomes a step south; a later key finds the game elsewhere.
