@@ -29,8 +29,15 @@ tmp=$(mktemp -d)
 socket="zorka-measure-$$"
 tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
 pid=
-# script(1) outlives its tmux pane, and the game with it: end the game first.
-trap '[[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null; tmx kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+script_pid=
+# script(1) outlives its tmux pane, and the game with it: end both first.
+stop() {
+  [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null
+  [[ -n $script_pid ]] && kill -TERM "$script_pid" 2>/dev/null
+  tmx kill-server 2>/dev/null
+  rm -rf "$tmp"
+}
+trap stop EXIT
 unset TMUX
 
 wait_for() {
@@ -79,6 +86,7 @@ tmx new-session -d -x 80 -y 24 -s m \
   "TERM=tmux-256color script -qfc 'echo \$\$ > $tmp/pid; exec $zorka --seed 2' $tmp/typescript"
 wait_for "知力　"
 pid=$(cat "$tmp/pid")
+script_pid=$(awk '{print $4}' "/proc/$pid/stat")
 for key in 5 4 4; do
   tmx send-keys -t m "$key"
   sleep 0.2
@@ -103,4 +111,5 @@ wait_cursor 1
 sleep 0.3
 b1=$(bytes)
 echo "one exploration turn (a step east) sent $((b1 - b0)) bytes to the terminal"
+[[ -n ${ZORKA_SHOW_TURN:-} ]] && tail -c "$((b1 - b0))" "$tmp/typescript" | cat -v && echo
 tmx capture-pane -p -t m | grep -qF "COMMAND ?" || echo "warning: the turn did not end at the command prompt" >&2

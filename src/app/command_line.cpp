@@ -28,20 +28,19 @@ double parse_speed(const std::string& text) {
 }  // namespace
 
 std::string help_text() {
+  // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
          "A turn-based dungeon RPG for the text terminal.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
-         "  --record FILE    play and record the game to FILE (with --headless: record the\n"
-         "                   key script's game); an existing FILE is never overwritten\n"
-         "  --replay FILE    watch a recording (with --headless: run it without a terminal)\n"
+         "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
+         "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
-         "  --stream FILE    with --headless: write the console stream to FILE ('-' for stdout)\n"
+         "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
-         "  --asciicast OUT  with --replay: export the recording as an asciicast v2 file\n"
-         "                   to OUT ('-' for stdout) instead of showing it\n"
+         "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";

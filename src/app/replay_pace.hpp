@@ -2,8 +2,10 @@
 // play, and a plausible time for each key, all divided by the speed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
+#include "frontend/terminal/terminal_driver.hpp"
 #include "machine/machine.hpp"
 
 namespace zorka::app {
@@ -12,8 +14,9 @@ struct ReplayPace {
   // A key typed at a command, and a prompt read before SPACE or RETURN.
   static constexpr double kKeySeconds = 0.35;
   static constexpr double kPromptSeconds = 0.8;
-  // The game's empty counting loops, per iteration.
-  static constexpr double kLoopIterationSeconds = 8e-6;
+  // The game's empty counting loops, per iteration: as long as in play.
+  static constexpr double kLoopIterationSeconds =
+      std::chrono::duration<double>(terminal::TerminalDriver::kLoopIteration).count();
 
   double speed = 1.0;  // > 0; 2 plays twice as fast
 

@@ -95,6 +95,41 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
   EXPECT_EQ(run.err.rfind("zorka: " + skipped + ": line 7: key 4 (78) was not taken", 0), 0U) << run.err;
 }
 
+TEST(Replay, AFinishedGameReplaysToItsEnd) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  std::string keys = "904 \r\r";  // a frail character who passes in every fight
+  for (int i = 0; i < 400; ++i) keys += "6 \r";
+  const auto game = record_game(1, keys, path);
+  ASSERT_TRUE(game.ended);
+  ASSERT_EQ(game.status, 0);
+  const std::string text = slurp(path);
+  const std::size_t end = text.rfind("end rng=");
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_EQ(text.find('\n', end), text.size() - 1);  // the end line is the last
+  const int end_line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+
+  auto run = run_zorka("--headless --replay " + path + " --screen", dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, game.screen);
+
+  // A key left over after the game's end.
+  const std::string extra = dir.file("extra.zrec");
+  spit(extra, text.substr(0, end) + "key 36\n" + text.substr(end));
+  run = run_zorka("--headless --replay " + extra, dir);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended before key"), std::string::npos)
+      << run.err;
+
+  // The end checkpoint of another game.
+  const std::string other = dir.file("other.zrec");
+  spit(other, text.substr(0, end) + "end sum=12345678\n");
+  run = run_zorka("--headless --replay " + other, dir);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended in another state"), std::string::npos)
+      << run.err;
+}
+
 TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   TempDir dir;
   const struct {

@@ -4,12 +4,18 @@
 //   terminal_scene battle    a battle against monster kind 6 (its name holds ×)
 //   terminal_scene victory   the victory ending
 //   terminal_scene farewell  the farewell
-// Each ends the way the game does, with the farewell.
+// Each ends the way the game does, with the farewell. And, for the tests'
+// column arithmetic:
+//   terminal_scene width TEXT   the columns TEXT takes in a terminal (wcwidth)
+#include <cstdlib>
+#include <cwchar>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/game.hpp"
 #include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/terminal/utf8_locale.hpp"
 
 using namespace zorka;
 
@@ -35,12 +41,24 @@ void victory(Game& game) {
   game.init_player();
   game.victory_ending();
 }
+
+int print_width(const std::string& text) {
+  terminal::use_utf8_locale();
+  std::vector<wchar_t> wide(text.size() + 1);
+  const std::size_t n = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+  if (n == static_cast<std::size_t>(-1)) return 2;
+  const int width = ::wcswidth(wide.data(), n);
+  if (width < 0) return 2;
+  std::cout << width << '\n';
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string scene = argc > 1 ? argv[1] : "";
+  if (scene == "width" && argc == 3) return print_width(argv[2]);
   if (scene != "battle" && scene != "victory" && scene != "farewell") {
-    std::cerr << "usage: terminal_scene battle|victory|farewell\n";
+    std::cerr << "usage: terminal_scene battle|victory|farewell | width TEXT\n";
     return 2;
   }
   try {

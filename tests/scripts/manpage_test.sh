@@ -54,6 +54,12 @@ grep -oE '^ +-[-a-z]+' "$tmp/help" | tr -d ' ' | sort >"$tmp/help_lines"
 sort -u "$tmp/help_lines" >"$tmp/help_options"
 dupes=$(uniq -d "$tmp/help_lines")
 [[ -z $dupes ]] || fail "--help lists these options on more than one line: $dupes"
+# After the header, every line is one option: no continuation lines, and
+# none so long that an 80-column terminal wraps it.
+awk 'listing && !/^  -/ { print "  line " NR " is not an option: " $0 }
+     length($0) > 79 { print "  line " NR " is longer than 79 characters" }
+     /^$/ { listing = 1 }' "$tmp/help" >"$tmp/layout"
+[[ ! -s $tmp/layout ]] || { fail "--help is not one line per option:"; cat "$tmp/layout"; }
 # Every option named anywhere in --help has its own line.
 grep -oE '(^|[^-a-z])--[a-z][-a-z]*' "$tmp/help" | grep -oE -- '--[-a-z]+' | sort -u >"$tmp/help_named"
 missing=$(comm -23 "$tmp/help_named" "$tmp/help_options")

@@ -112,7 +112,8 @@ wait_exit() {
 }
 
 # column_of TEXT LINE: the terminal column (from 0) at which TEXT begins on
-# the pane's line, counted in display columns; -1 when it is not there.
+# the pane's line, counted in display columns (wcwidth, as the terminal
+# counts them); -1 when it is not there.
 column_of() {
   local text=$1 row
   row=$(line "$2")
@@ -120,7 +121,7 @@ column_of() {
     echo -1
     return
   }
-  printf '%s' "${row%%"$text"*}" | LC_ALL=C.UTF-8 wc -L
+  "$scene" width "${row%%"$text"*}"
 }
 
 # expect_at TEXT COLUMN LINE: TEXT begins at that column of that line.

@@ -51,6 +51,16 @@ wait_for "presented by." 1 || fail "the farewell's second line is not left on th
   fail "the farewell's second line does not follow its first"
 expect_sane_terminal "the farewell"
 
+# A terminal without an alternate screen (the Linux console): the farewell
+# stays where it was drawn, at the top, and the shell goes on below it.
+keys clear Enter
+wait_gone "ばいばいき〜ん！" 5 || exit 1
+run_in_shell env TERM=linux "$scene" farewell
+wait_for "exit=0" 5 || fail "no exit status 0 after the farewell"
+expect_at "ばいばいき〜ん！" 10 2
+expect_at "presented by." 10 3
+[[ $(line 4) == "exit=0" ]] || fail "the shell does not go on right below the farewell: '$(line 4)'"
+
 # --- The victory band in 80 x 24, in colour.
 band_check() {
   wait_for "スペースキーを押して下さい" || return 1

@@ -160,8 +160,9 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
 void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out) {
   const char final_byte = pending_.back();
   if (pending_[1] == 'O') {
-    if (const char key = keypad_of_ss3(final_byte))
+    if (const char key = keypad_of_ss3(final_byte)) {
       out.push_back({static_cast<std::uint8_t>(key), KeyEvent::Kind::press});
+    }
     return;
   }
   const CsiParams p = parse_csi(std::string_view(pending_).substr(2, pending_.size() - 3));

@@ -72,7 +72,7 @@ void TerminalDriver::delay(machine::Machine& machine, std::int32_t iterations) {
 }
 
 TerminalFrontend::TerminalFrontend(machine::Machine& machine, std::optional<int> seed)
-    : screen_(std::make_shared<TerminalScreen>()), driver_(machine, *screen_, seed) {
+    : machine_(machine), screen_(std::make_shared<TerminalScreen>()), driver_(machine, *screen_, seed) {
   ring_bells_on(machine, screen_);
 }
 

@@ -61,9 +61,10 @@ class TerminalFrontend {
   TerminalScreen& screen() { return *screen_; }
   // The game has ended: restores the terminal, leaving the final screen's
   // text in it.
-  void finish() { screen_->close(true); }
+  void finish() { screen_->close(machine_.screen); }
 
  private:
+  machine::Machine& machine_;
   std::shared_ptr<TerminalScreen> screen_;
   TerminalDriver driver_;
 };

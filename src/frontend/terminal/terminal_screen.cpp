@@ -134,7 +134,9 @@ void TerminalScreen::Impl::start() {
   // The frontend reads keys itself and takes the signals below; the handlers
   // must be in place before ncurses looks for free signals to take.
   signals.emplace(kInputFd, saved, "\x1b[m\r\n");
+#if NCURSES_VERSION_MAJOR > 5 || (NCURSES_VERSION_MAJOR == 5 && NCURSES_VERSION_MINOR >= 9)
   ::use_tioctl(TRUE);  // the window size from the terminal, not from LINES/COLUMNS
+#endif
   screen = ::newterm(type, stdout, stdin);
   if (screen == nullptr) {
     signals.reset();
@@ -280,6 +282,8 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   const int cursor_line = s.cursor_row() - view.first_row;
   const bool cursor_on_view = s.cursor_visible() && cursor_line >= 0 && cursor_line < view.rows;
   if (cursor_on_view) ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
+  // A hidden cursor may stay wherever the update leaves it.
+  ::leaveok(stdscr, cursor_on_view ? FALSE : TRUE);
   set_cursor(cursor_on_view);
   ::wrefresh(stdscr);
   drawn_generation = s.generation();
@@ -337,17 +341,25 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     leave_text = false;  // the user has gone: nothing to leave behind
   }
   open = false;
+  std::string cursor_below;
   if (leave_text && !alternate_screen) {
-    // The game's screen stays where it is; the shell goes on below it.
+    // The game's screen stays where it is; the shell goes on below it (and
+    // not at the bottom, where endwin leaves the cursor, which would scroll
+    // the top row away).
     int bottom = view.top;
     for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
       if (!last->row_text(r).empty()) bottom = view.top + (r - view.first_row) + 1;
     }
-    ::wmove(stdscr, std::min(bottom, LINES - 1), 0);
-    ::wrefresh(stdscr);
+    std::string cup = capability("cup");
+    if (!cup.empty()) {
+      // All nine parameters, which every form of tparm accepts.
+      const char* moved = ::tparm(cup.data(), std::min(bottom, LINES - 1), 0, 0, 0, 0, 0, 0, 0, 0);
+      if (moved != nullptr) cursor_below = moved;
+    }
   }
   ::endwin();
   std::fflush(stdout);
+  write_all(kOutputFd, cursor_below);
   ::delscreen(screen);
   screen = nullptr;
   ::tcsetattr(kInputFd, TCSADRAIN, &saved);
@@ -412,5 +424,10 @@ std::string TerminalScreen::read_input() {
 void TerminalScreen::check_signals() { impl_->handle_signals(); }
 
 void TerminalScreen::close(bool leave_text) { impl_->finish(leave_text); }
+
+void TerminalScreen::close(const machine::TextScreen& final_screen) {
+  if (impl_->open) impl_->last = &final_screen;
+  impl_->finish(true);
+}
 
 }  // namespace zorka::terminal

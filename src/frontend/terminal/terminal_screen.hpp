@@ -56,6 +56,8 @@ class TerminalScreen : public Presenter {
   // Restores the terminal. With `leave_text`, the last screen shown stays
   // readable in the terminal afterwards.
   void close(bool leave_text);
+  // Restores the terminal, leaving this (final) screen readable in it.
+  void close(const machine::TextScreen& final_screen);
 
  private:
   struct Impl;

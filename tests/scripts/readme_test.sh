@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The screens shown in README.md are real: each block marked
+# What README.md shows is real. Each block marked
 #   <!-- screen: seed=N keys='PRINTF-FORMAT' -->
 # must be what `zorka --headless --seed N --keys FILE --screen` prints, FILE
-# holding the keys written by printf, with trailing empty rows left out.
-# Usage: bash readme_screens_test.sh path/to/zorka
+# holding the keys written by printf; each block marked
+#   <!-- output: ARGS -->
+# must be what `zorka ARGS` prints. Trailing empty lines are left out.
+# Usage: bash readme_test.sh path/to/zorka
 set -uo pipefail
 
 zorka=$1
@@ -11,18 +13,25 @@ readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
-screens=0
+blocks=0
 
 trim_trailing_empty_lines() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
-marker_re="^<!-- screen: seed=([0-9]+) keys='(.*)' -->$"
+screen_re="^<!-- screen: seed=([0-9]+) keys='(.*)' -->$"
+output_re="^<!-- output: (.*) -->$"
 line_no=0
 in_block=0
 while IFS= read -r line; do
   line_no=$((line_no + 1))
-  if [[ $in_block -eq 0 && $line =~ $marker_re ]]; then
-    seed=${BASH_REMATCH[1]}
-    keys=${BASH_REMATCH[2]}
+  if [[ $in_block -eq 0 && ($line =~ $screen_re || $line =~ $output_re) ]]; then
+    if [[ $line =~ $screen_re ]]; then
+      # shellcheck disable=SC2059  # the keys are a printf format on purpose
+      printf "${BASH_REMATCH[2]}" >"$tmp/keys.$line_no"
+      command=(--headless --seed "${BASH_REMATCH[1]}" --keys "$tmp/keys.$line_no" --screen)
+    else
+      [[ $line =~ $output_re ]]
+      read -r -a command <<<"${BASH_REMATCH[1]}"
+    fi
     marker_line=$line_no
     in_block=1
     : >"$tmp/expected"
@@ -36,15 +45,13 @@ while IFS= read -r line; do
   if [[ $in_block -eq 2 ]]; then
     if [[ $line == '```' ]]; then
       in_block=0
-      screens=$((screens + 1))
-      # shellcheck disable=SC2059  # the keys are a printf format on purpose
-      printf "$keys" >"$tmp/keys"
-      "$zorka" --headless --seed "$seed" --keys "$tmp/keys" --screen </dev/null 2>"$tmp/err" |
+      blocks=$((blocks + 1))
+      "$zorka" "${command[@]}" </dev/null 2>"$tmp/err" |
         trim_trailing_empty_lines >"$tmp/actual"
       trim_trailing_empty_lines <"$tmp/expected" >"$tmp/expected.trimmed"
-      if ! diff -u --label "README.md:$marker_line" --label "zorka --seed $seed" \
+      if ! diff -u --label "README.md:$marker_line" --label "zorka ${command[*]}" \
         "$tmp/expected.trimmed" "$tmp/actual" >"$tmp/diff"; then
-        echo "FAIL: the screen at README.md:$marker_line is not what the game shows now"
+        echo "FAIL: the block at README.md:$marker_line is not what zorka prints now"
         echo "      (lines with + are what the game shows; put them in the README block):"
         cat "$tmp/diff" "$tmp/err"
         failures=$((failures + 1))
@@ -55,12 +62,12 @@ while IFS= read -r line; do
   fi
 done <"$readme"
 
-if [[ $screens -eq 0 ]]; then
-  echo "README.md shows no screen yet; skipping"
+if [[ $blocks -eq 0 ]]; then
+  echo "README.md shows no screen or output; skipping"
   exit 77
 fi
 if [[ $failures -gt 0 ]]; then
-  echo "$failures of $screens README screens are out of date"
+  echo "$failures of $blocks README blocks are out of date"
   exit 1
 fi
-echo "$screens README screens match the game"
+echo "$blocks README blocks match what zorka prints"
