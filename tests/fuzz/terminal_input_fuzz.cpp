@@ -128,8 +128,9 @@ Final replay(const zorka::app::Recording& recording, int& status) {
     status = input_ended.status;
   }
   status = checker.finish(ended, status);
-  if (checker.desync())
+  if (checker.desync()) {
     std::fprintf(stderr, "replay: line %d: %s\n", checker.desync()->line, checker.desync()->message.c_str());
+  }
   return final_of(game, machine);
 }
 

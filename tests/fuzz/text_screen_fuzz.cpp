@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextScreen pieces;
   std::size_t at = 0;
   while (at < size) {
-    const std::size_t length = 1 + (data[at] * 7U + at) % 32;
+    const std::size_t length = 1 + (std::size_t{data[at]} * 7 + at) % 32;
     const std::size_t take = length < size - at ? length : size - at;
     const TextScreen before = pieces;
     pieces.write(stream.substr(at, take));
