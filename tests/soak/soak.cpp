@@ -86,15 +86,20 @@ struct Outcome {
 
 // Plays maze `seed` with `script`, or, given a bot seed, with the bot's
 // keys up to `max_keys`.
-Outcome play(int seed, const std::string& script, std::optional<std::uint64_t> bot_seed, std::size_t max_keys) {
+struct BotPlan {
+  std::uint64_t seed;
+  bool grind;
+};
+
+Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_plan, std::size_t max_keys) {
   machine::Machine machine;
   machine.clock.seconds = seed;  // the start-up seeds from the clock's low 8 bits
   WatchedDriver driver(script);
   platform::Library lib(machine, driver);
   Game game(lib);
   std::optional<soak::Bot> bot;
-  if (bot_seed) {
-    bot.emplace(game, machine.screen, *bot_seed);
+  if (bot_plan) {
+    bot.emplace(game, machine.screen, bot_plan->seed, bot_plan->grind);
     driver.attach(&*bot, max_keys);
   }
   machine.add_listener([&driver](std::string_view bytes) {
@@ -240,15 +245,18 @@ int main(int argc, char** argv) {
     }
     const int seed = static_cast<int>(number % 256);
     // Every fourth game is played by the bot, the others by a random script.
+    // A quarter of those fight on without end, with five times the keys.
     const bool guided = number % 4 == 3;
+    const bool grind = number % 16 == 15;
     const std::string script =
         guided ? std::string() : soak::random_script(static_cast<std::uint64_t>(number), options.max_keys);
     watchdog.start_game(number);
     Outcome outcome =
-        play(seed, script, guided ? std::optional<std::uint64_t>(number) : std::nullopt, options.max_keys);
+        play(seed, script, guided ? std::optional<BotPlan>({static_cast<std::uint64_t>(number), grind}) : std::nullopt,
+             grind ? options.max_keys * 5 : options.max_keys);
     ++played;
     keys_taken += outcome.keys_taken;
-    best_level = std::max<int>(best_level, outcome.level);
+    if (outcome.level != 100) best_level = std::max<int>(best_level, outcome.level);
     if (outcome.end == Outcome::End::farewell) {
       ++farewells;
       if (outcome.level == 100) ++victories;
@@ -266,7 +274,7 @@ int main(int argc, char** argv) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "soak: %ld games in %.1fs (%.0f games/s), %zu keys taken; %ld reached the farewell (%ld deaths, %ld "
-      "victories), highest level %d\n",
+      "victories), highest level short of victory %d\n",
       played, elapsed, played / (elapsed > 0 ? elapsed : 1), keys_taken, farewells, deaths, victories, best_level);
   std::printf("%ld passed, %ld failed\n", played - failed, failed);
   return failed == 0 && played > 0 ? 0 : 1;

@@ -18,8 +18,10 @@ namespace zorka::soak {
 
 class Bot {
  public:
-  Bot(const Game& game, const machine::TextScreen& screen, std::uint64_t seed)
-      : game_(game), screen_(screen), rng_(seed) {
+  // A grinding bot never heads for the exit: it fights on, up to the
+  // highest level and the caps on experience, hp and potions.
+  Bot(const Game& game, const machine::TextScreen& screen, std::uint64_t seed, bool grind = false)
+      : game_(game), screen_(screen), rng_(seed), grind_(grind) {
     // Abilities that add up to 13, each 0..9.
     for (;;) {
       plan_[0] = static_cast<char>(below(10));
@@ -84,7 +86,7 @@ class Bot {
   void choose_target() {
     const PlayerState& p = game_.player;
     const int limit = std::min(28, 3 * p.level + 5);
-    const bool ready = p.has_item[ITEM_CHARM] != 0 && p.armor == ARMOR_UNIFORM && p.level >= 8;
+    const bool ready = !grind_ && p.has_item[ITEM_CHARM] != 0 && p.armor == ARMOR_UNIFORM && p.level >= 8;
     if (ready) {
       target_x_ = 28;
       target_y_ = 27;  // then south, into the exit
@@ -133,6 +135,7 @@ class Bot {
   const Game& game_;
   const machine::TextScreen& screen_;
   std::mt19937_64 rng_;
+  bool grind_ = false;
   char plan_[3] = {};
   std::size_t planned_ = 0;
   bool answered_ = false;
