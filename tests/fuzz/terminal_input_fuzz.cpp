@@ -8,9 +8,11 @@
 // headless must reach the same state and the same screen, with every
 // checkpoint agreeing on the way.
 //
-// Input: byte 0 picks the maze; then bursts, each a control byte (high
-// nibble: the pause before the burst; low nibble + 1: its length) and the
-// burst's bytes.
+// Input: byte 0 picks the maze; byte 1 is 0 to begin with a typed opening
+// (abilities 4, 4, 5, SPACE, RETURN through the prologue), so that most runs
+// start in the maze, and anything else to fuzz the title too; then bursts,
+// each a control byte (high nibble: the pause before the burst; low nibble
+// + 1: its length) and the burst's bytes.
 #include <unistd.h>
 #include <algorithm>
 #include <array>
@@ -146,11 +148,18 @@ constexpr std::array<std::chrono::milliseconds, 16> kPauses = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   const Presenter::Clock::time_point start{std::chrono::hours(1)};
   std::vector<ScriptedTerminal::Burst> bursts;
   Presenter::Clock::time_point at = start;
-  for (std::size_t i = 1; i < size;) {
+  if (data[1] == 0) {
+    // Each key long after the last, so no pause of the title or the prologue swallows it.
+    for (const char* key : {"4", "4", "5", " ", "\r", "\r", "\r"}) {
+      at += std::chrono::seconds(30);
+      bursts.push_back({at, key});
+    }
+  }
+  for (std::size_t i = 2; i < size;) {
     const std::uint8_t control = data[i++];
     at += kPauses[control >> 4];
     const std::size_t length = std::min<std::size_t>((control & 0x0F) + 1U, size - i);
