@@ -11,7 +11,7 @@ override CMAKE_FLAGS += -DZORKA_WERROR=ON
 endif
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean install uninstall
+.PHONY: all build run test sanitize clean install uninstall fuzz bench
 
 all: build
 
@@ -36,5 +36,23 @@ uninstall:
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DZORKA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)"
 
+# libFuzzer targets under clang with ASan+UBSan, each run for FUZZ_TIME seconds.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_CXX ?= clang++-14
+FUZZ_TIME ?= 20
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZORKA_FUZZ=ON -DZORKA_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
+
+# Google Benchmark figures (Release build), then the wait-CPU, startup and
+# memory measurements of the real binary.
+BENCH_BUILD ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORKA_BENCH=ON -DZORKA_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bash bench/run.sh $(BENCH_BUILD)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz build-bench

@@ -158,6 +158,31 @@ TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   EXPECT_EQ(missing.err.rfind("zorka: " + dir.file("none.zrec") + ": ", 0), 0U) << missing.err;
 }
 
+TEST(Replay, OptionsThatDoNotGoTogetherAreUsageErrors) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  record_game(42, kKeys, path);
+  const std::string cases[] = {
+      "--replay " + path + " --seed 3",
+      "--headless --replay " + path + " --seed 3",
+      "--replay " + path + " --speed 0",
+      "--replay " + path + " --speed fast",
+      "--replay " + path + " --speed 1001",
+      "--seed 3 --speed 2",
+      "--asciicast out.cast",
+      "--replay " + path + " --asciicast",
+      "--replay " + path + " --asciicast out.cast --screen",
+      "--headless --replay " + path + " --record " + dir.file("again.zrec"),
+  };
+  for (const std::string& args : cases) {
+    const auto run = run_zorka(args, dir);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.err.rfind("zorka: ", 0), 0U) << args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("again.zrec")));
+}
+
 TEST(Replay, ARecordingNeverOverwritesAFile) {
   TempDir dir;
   const std::string path = dir.file("taken.zrec");
@@ -168,6 +193,13 @@ TEST(Replay, ARecordingNeverOverwritesAFile) {
   } catch (const zorka::app::FileError& error) {
     EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
   }
+  EXPECT_EQ(slurp(path), "precious\n");
+
+  const std::string keys = dir.file("keys");
+  spit(keys, kKeys);
+  const auto run = run_zorka("--headless --seed 1 --keys " + keys + " --record " + path, dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "zorka: " + path + ": the file exists; not overwriting it (choose another name)\n");
   EXPECT_EQ(slurp(path), "precious\n");
 }
 

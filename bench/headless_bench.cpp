@@ -1,0 +1,26 @@
+// Headless games per second: the long game (a won game, start to farewell)
+// replayed from its key script, as tests, replays and the soak run do.
+#include <benchmark/benchmark.h>
+
+#include "long_game.hpp"
+
+namespace {
+
+void BM_HeadlessGame(benchmark::State& state) {
+  const zorka::bench::LongGame& game = zorka::bench::long_game();
+  for (auto _ : state) {
+    const int status = zorka::bench::play(game.seed, game.keys);
+    if (status != game.status) state.SkipWithError("the game did not end as it did when recorded");
+    benchmark::DoNotOptimize(status);
+  }
+  const auto games = static_cast<double>(state.iterations());
+  state.counters["games_per_s"] = benchmark::Counter(games, benchmark::Counter::kIsRate);
+  state.counters["keys_per_s"] =
+      benchmark::Counter(games * static_cast<double>(game.keys.size()), benchmark::Counter::kIsRate);
+  state.counters["keys_per_game"] = static_cast<double>(game.keys.size());
+  state.counters["stream_bytes_per_game"] = static_cast<double>(game.stream.size());
+  state.SetLabel("maze " + std::to_string(game.seed) + ", won");
+}
+BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

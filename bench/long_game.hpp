@@ -1,0 +1,68 @@
+// The long game the benchmarks play: the first maze in which the soak run's
+// guided player wins, as a fixed key script, and the console stream it writes.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/game.hpp"
+#include "frontend/headless/script_driver.hpp"
+#include "machine/machine.hpp"
+#include "platform/library.hpp"
+#include "soak_bot.hpp"
+
+namespace zorka::bench {
+
+struct LongGame {
+  int seed = 0;
+  std::string keys;    // the key script
+  std::string stream;  // every byte the game wrote to the console
+  int status = 0;      // 0: the game ended with its farewell
+};
+
+// Plays maze `seed` with `keys`; the stream is kept when asked for.
+inline int play(int seed, const std::string& keys, std::string* stream = nullptr) {
+  machine::Machine machine;
+  machine.clock.seconds = seed;
+  if (stream != nullptr) machine.add_listener([stream](std::string_view bytes) { stream->append(bytes); });
+  headless::ScriptDriver driver(keys);
+  platform::Library lib(machine, driver);
+  Game game(lib);
+  try {
+    return game.run();
+  } catch (const machine::InputEnded& ended) {
+    return ended.status;
+  }
+}
+
+inline const LongGame& long_game() {
+  static const LongGame game = [] {
+    for (int seed = 0; seed < 256; ++seed) {
+      machine::Machine machine;
+      machine.clock.seconds = seed;
+      soak::GuidedDriver driver("");
+      platform::Library lib(machine, driver);
+      Game g(lib);
+      soak::Bot bot(g, machine.screen, static_cast<std::uint64_t>(seed) * 4 + 3);
+      driver.attach(&bot, 8000);
+      int status = 0;
+      try {
+        status = g.run();
+      } catch (const machine::InputEnded& ended) {
+        status = ended.status;
+      }
+      if (status == 0 && g.player.level == 100) {
+        LongGame found;
+        found.seed = seed;
+        found.keys = driver.produced();
+        found.status = play(seed, found.keys, &found.stream);
+        return found;
+      }
+    }
+    throw std::runtime_error("the guided player won no game");
+  }();
+  return game;
+}
+
+}  // namespace zorka::bench

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Prints the figures of the README: the Google Benchmark runs, then what the
+# real binary costs in a terminal (wait CPU, startup time, memory).
+#   bench/run.sh BUILD_DIR        (ZORKA_BENCH_QUICK=1: the benchmarks once, briefly)
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# ZORKA_BENCH_QUICK=1 (CI): only check that everything runs.
+if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
+  "$build/bench/zorka_bench" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
+  exit 0
+fi
+"$build/bench/zorka_bench" --benchmark_min_time=1 --benchmark_counters_tabular=true
+
+for tool in measure_wait_cpu measure_startup measure_memory; do
+  script="$root/tools/$tool.sh"
+  [ -f "$script" ] || continue
+  echo
+  bash "$script" "$build/zorka" || echo "$tool: could not measure (status $?)"
+done

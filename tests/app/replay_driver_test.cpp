@@ -1,0 +1,96 @@
+#include "app/replay_driver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/recording_file.hpp"
+#include "app/replay_check.hpp"
+#include "app/replay_fixture.hpp"
+#include "core/game.hpp"
+#include "frontend/fake_presenter.hpp"
+
+namespace {
+
+using zorka::app::ReplayPace;
+using zorka::testing::FakePresenter;
+using namespace zorka;
+
+struct Watched {
+  int status = -1;
+  double seconds = 0;
+  std::string screen;
+  bool stopped = false;
+};
+
+// Plays a recording through the replay driver on a simulated clock.
+Watched watch(const app::Recording& recording, double speed, FakePresenter& presenter) {
+  ReplayPace pace;
+  pace.speed = speed;
+  machine::Machine machine;
+  machine.clock.seconds = recording.seed;
+  app::ReplayDriver driver(presenter, app::recorded_keys(recording), pace);
+  platform::Library lib(machine, driver);
+  Game game(lib);
+  app::ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
+  Watched watched;
+  bool ended = false;
+  try {
+    watched.status = game.run();
+    ended = true;
+  } catch (const machine::InputEnded& input_ended) {
+    watched.status = input_ended.status;
+  }
+  watched.stopped = driver.stopped();
+  if (!watched.stopped) watched.status = checker.finish(ended, watched.status);
+  watched.seconds = std::chrono::duration<double>(presenter.elapsed()).count();
+  watched.screen = machine.screen.text();
+  return watched;
+}
+
+TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
+  zorka::testing::TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  // Three digits, SPACE and one RETURN: the recording stops at the prologue's
+  // second page, after its 3 + 5 + 5 seconds of pauses.
+  const auto game = zorka::testing::record_game(11, "445 \r", path);
+  const auto recording = app::load_recording(path);
+
+  FakePresenter normal;
+  const Watched once = watch(recording, 1, normal);
+  EXPECT_EQ(once.status, 3);
+  EXPECT_EQ(once.screen, game.screen);
+  const double keys = 3 * ReplayPace::kKeySeconds + 2 * ReplayPace::kPromptSeconds;
+  // The next key's typing moment passes before the recording is found empty.
+  EXPECT_NEAR(once.seconds, 13 + keys + ReplayPace::kPromptSeconds, 0.01);
+  EXPECT_GT(normal.shows, 5);
+
+  FakePresenter fast;
+  const Watched quick = watch(recording, 4, fast);
+  EXPECT_EQ(quick.status, 3);
+  EXPECT_EQ(quick.screen, game.screen);
+  EXPECT_NEAR(quick.seconds, once.seconds / 4, 0.01);
+}
+
+TEST(ReplayDriver, TheViewersKeysAreIgnoredExceptQ) {
+  zorka::testing::TempDir dir;
+  const std::string path = dir.file("game.zrec");
+  const auto game = zorka::testing::record_game(11, "445 \r", path);
+  const auto recording = app::load_recording(path);
+
+  FakePresenter typing;  // keys that would change the game if it took them
+  typing.send(std::chrono::milliseconds(100), "9");
+  typing.send(std::chrono::seconds(2), " \r66");
+  const Watched watched = watch(recording, 1, typing);
+  EXPECT_EQ(watched.status, 3);
+  EXPECT_EQ(watched.screen, game.screen);
+
+  FakePresenter quitting;
+  quitting.send(std::chrono::seconds(5), "q");
+  const Watched stopped = watch(recording, 1, quitting);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.status, app::kReplayStopped);
+  EXPECT_NEAR(stopped.seconds, 5, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The recording reader takes any bytes. A text it accepts is written back
+// by the writer's format into a text that reads as the same recording, and
+// replaying it headless, under the replay checker, ends as a replay may: at
+// the farewell (0), with its keys run out (3) or at a disagreement (4).
+// Exported as an asciicast, it gives a header and then events
+// [time, "o", "text"], each a valid JSON line, in time order.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/asciicast_export.hpp"
+#include "app/asciicast_writer.hpp"
+#include "app/recording.hpp"
+#include "app/recording_file.hpp"
+#include "app/replay_check.hpp"
+#include "core/game.hpp"
+#include "frontend/headless/script_driver.hpp"
+#include "fuzz_check.hpp"
+#include "json_check.hpp"
+#include "machine/machine.hpp"
+#include "platform/library.hpp"
+
+using namespace zorka;
+
+namespace {
+
+bool same_recording(const app::Recording& a, const app::Recording& b) {
+  if (a.seed != b.seed || a.ended != b.ended || a.keys.size() != b.keys.size()) return false;
+  if (a.ended && !(a.end_checkpoint == b.end_checkpoint)) return false;
+  for (std::size_t i = 0; i < a.keys.size(); ++i) {
+    if (a.keys[i].key != b.keys[i].key || !(a.keys[i].checkpoint == b.keys[i].checkpoint)) return false;
+  }
+  return true;
+}
+
+int replay(const app::Recording& recording) {
+  machine::Machine machine;
+  machine.clock.seconds = recording.seed;
+  headless::ScriptDriver driver(app::recorded_keys(recording));
+  platform::Library lib(machine, driver);
+  Game game(lib);
+  app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
+  int status = 0;
+  bool ended = false;
+  try {
+    status = game.run();
+    ended = true;
+  } catch (const machine::InputEnded& input_ended) {
+    status = input_ended.status;
+  }
+  return checker.finish(ended, status);
+}
+
+void check_asciicast(const std::string& cast) {
+  std::size_t at = cast.find('\n');
+  FUZZ_CHECK(at != std::string::npos && cast.front() == '{');
+  double previous = 0;
+  ++at;
+  while (at < cast.size()) {
+    const std::size_t end = cast.find('\n', at);
+    FUZZ_CHECK(end != std::string::npos);
+    const std::string_view line(cast.data() + at, end - at);
+    FUZZ_CHECK(line.size() > 2 && line.front() == '[' && line.back() == ']');
+    char* after = nullptr;
+    const std::string number(line.substr(1));
+    const double time = std::strtod(number.c_str(), &after);
+    FUZZ_CHECK(after != number.c_str() && time >= previous);
+    previous = time;
+    const std::size_t text = line.find(", \"o\", ");
+    FUZZ_CHECK(text != std::string_view::npos);
+    FUZZ_CHECK(checks::json_string_end(line, text + 7) == line.size() - 1);
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The writer's JSON strings stay valid whatever bytes they are given.
+  const std::string quoted = app::json_string(text);
+  FUZZ_CHECK(checks::json_string_end(quoted, 0) == quoted.size());
+
+  const auto parsed = app::parse_recording(text);
+  if (const auto* error = std::get_if<app::RecordingError>(&parsed)) {
+    FUZZ_CHECK(error->line >= 0);
+    FUZZ_CHECK(!error->message.empty());
+    FUZZ_CHECK(error->message.find('\n') == std::string::npos);  // one line on stderr
+    return 0;
+  }
+  const auto& recording = std::get<app::Recording>(parsed);
+  const std::string written = app::format_recording(recording);
+  const auto reread = app::parse_recording(written);
+  FUZZ_CHECK(std::holds_alternative<app::Recording>(reread));
+  FUZZ_CHECK(same_recording(recording, std::get<app::Recording>(reread)));
+
+  const int status = replay(recording);
+  FUZZ_CHECK(status == 0 || status == 3 || status == app::kReplayDesync);
+
+  const app::AsciicastResult cast = app::recording_to_asciicast(recording, app::ReplayPace{});
+  FUZZ_CHECK(cast.status == status);
+  check_asciicast(cast.cast);
+  return 0;
+}

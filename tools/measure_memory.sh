@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Measures how much memory zorka takes: the peak resident set (VmHWM) of a
+# live game in an 80 x 25 tmux pane after the title, the prologue and a few
+# turns, and the peak of a whole headless game (the benchmarks' long game
+# is not needed: a short key script through the title and ten turns).
+# Usage: tools/measure_memory.sh [path/to/zorka]
+set -uo pipefail
+
+zorka=$(realpath "${1:-build/zorka}")
+command -v tmux >/dev/null || {
+  echo "needs tmux" >&2
+  exit 2
+}
+[[ -r /proc/self/status ]] || {
+  echo "needs /proc (Linux)" >&2
+  exit 2
+}
+
+tmp=$(mktemp -d)
+socket="zorka-memory-$$"
+tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+trap 'tmx kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+unset TMUX
+
+wait_for() {
+  local deadline=$((SECONDS + 30))
+  until tmx capture-pane -p -t m | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || {
+      echo "timed out waiting for: $1" >&2
+      exit 1
+    }
+    sleep 0.05
+  done
+}
+kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
+
+tmx new-session -d -x 80 -y 25 -s m "echo \$\$ > $tmp/pid; exec $zorka --seed 2"
+wait_for "知力"
+pid=$(cat "$tmp/pid")
+for key in 5 4 4; do
+  tmx send-keys -t m "$key"
+  sleep 0.2
+done
+wait_for "スペースキーを押して下さい"
+tmx send-keys -t m Space
+for page in 1 2; do
+  wait_for "リターンキーを押して下さい"
+  tmx send-keys -t m Enter
+  sleep 0.5
+done
+wait_for " COMMAND ?"
+for key in 6 2 4 8; do
+  tmx send-keys -t m "$key"
+  sleep 1.3
+done
+echo "memory: live game in the terminal: peak resident $(kib VmHWM) KiB (now $(kib VmRSS) KiB)"
+
+# Headless: the same start and a few turns, the peak taken by the kernel.
+printf '544 \r\r6248' >"$tmp/keys"
+python3 - "$zorka" "$tmp/keys" <<'PY'
+import resource, subprocess, sys
+subprocess.run([sys.argv[1], "--headless", "--seed", "2", "--keys", sys.argv[2]], stdout=subprocess.DEVNULL)
+print(f"memory: headless game: peak resident {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss} KiB")
+PY
