@@ -145,8 +145,7 @@ void TerminalScreen::Impl::start() {
   ::set_term(screen);
   open = true;
   alternate_screen = !capability("smcup").empty();
-  signals.emplace(kInputFd, saved,
-                  capability("sgr0") + capability("cnorm") + capability("rmcup") + std::string("\r\n"));
+  signals->set_reset(capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
 
   ::raw();
   ::noecho();
