@@ -144,6 +144,9 @@ void TerminalScreen::Impl::start() {
   }
   ::set_term(screen);
   open = true;
+  if (capability("cup").empty()) {
+    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
+  }
   alternate_screen = !capability("smcup").empty();
   signals->set_reset(capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
 
