@@ -4,6 +4,8 @@
 //   terminal_scene battle    a battle against monster kind 6 (its name holds ×)
 //   terminal_scene victory   the victory ending
 //   terminal_scene farewell  the farewell
+//   terminal_scene row24     text on the bottom row, which the game itself
+//                            never writes, under a space prompt
 // Each ends the way the game does, with the farewell. And, for the tests'
 // column arithmetic:
 //   terminal_scene width TEXT   the columns TEXT takes in a terminal (wcwidth)
@@ -42,6 +44,14 @@ void victory(Game& game) {
   game.victory_ending();
 }
 
+void row24(Game& game) {
+  game.lib.locate(0, 0);
+  game.lib.print("TOP ROW");
+  game.lib.locate(0, 24);
+  game.lib.print("BOTTOM ROW");
+  game.lib.wait_space();
+}
+
 int print_width(const std::string& text) {
   terminal::use_utf8_locale();
   std::vector<wchar_t> wide(text.size() + 1);
@@ -57,8 +67,8 @@ int print_width(const std::string& text) {
 int main(int argc, char** argv) {
   const std::string scene = argc > 1 ? argv[1] : "";
   if (scene == "width" && argc == 3) return print_width(argv[2]);
-  if (scene != "battle" && scene != "victory" && scene != "farewell") {
-    std::cerr << "usage: terminal_scene battle|victory|farewell | width TEXT\n";
+  if (scene != "battle" && scene != "victory" && scene != "farewell" && scene != "row24") {
+    std::cerr << "usage: terminal_scene battle|victory|farewell|row24 | width TEXT\n";
     return 2;
   }
   try {
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
       game.start_up();
       if (scene == "battle") battle(game);
       if (scene == "victory") victory(game);
+      if (scene == "row24") row24(game);
       game.farewell();
     } catch (const platform::ProgramExit& exit) {
       terminal.finish();

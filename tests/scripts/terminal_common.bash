@@ -68,6 +68,21 @@ screen_text() { tmx capture-pane -p -t t "$@"; }
 line() { screen_text | sed -n "$(($1 + 1))p"; }
 pane_format() { tmx display-message -p -t t "$1"; }
 
+# resize COLUMNS LINES: resizes the pane and waits until its terminal has
+# the new size (tmux passes it on a moment later).
+resize() {
+  tmx resize-window -t t -x "$1" -y "$2"
+  local tty size deadline=$((SECONDS + 5))
+  tty=$(pane_format '#{pane_tty}')
+  while ((SECONDS < deadline)); do
+    size=$(stty -F "$tty" size 2>/dev/null || stty -f "$tty" size 2>/dev/null)
+    [[ $size == "$2 $1" ]] && return 0
+    sleep 0.05
+  done
+  echo "the pane did not get the size $1 x $2"
+  return 1
+}
+
 # wait_for TEXT [SECONDS]: until the pane shows TEXT (a fixed string).
 wait_for() {
   local deadline=$((SECONDS + ${2:-10}))
@@ -133,10 +148,14 @@ expect_at() {
 
 # expect_sane_terminal: the shell's terminal is back in its ordinary mode.
 expect_sane_terminal() {
-  keys "stty -a > $tmp/stty; echo stty-done" Enter
-  wait_for stty-done 5 >/dev/null
+  rm -f "$tmp/stty"
+  keys "stty -a > $tmp/stty.part && mv $tmp/stty.part $tmp/stty" Enter
   local deadline=$((SECONDS + 5))
   while [[ ! -s $tmp/stty ]] && ((SECONDS < deadline)); do sleep 0.05; done
+  [[ -s $tmp/stty ]] || {
+    fail "the shell did not come back after $1"
+    return
+  }
   for flag in icanon echo isig icrnl opost ixon; do
     grep -qE "(^| )$flag( |$)" "$tmp/stty" || fail "terminal left without $flag after $1: $(tr '\n' ' ' <"$tmp/stty")"
   done

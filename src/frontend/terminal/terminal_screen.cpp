@@ -144,9 +144,11 @@ void TerminalScreen::Impl::start() {
   }
   ::set_term(screen);
   open = true;
+  if (capability("cup").empty()) {
+    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
+  }
   alternate_screen = !capability("smcup").empty();
-  signals.emplace(kInputFd, saved,
-                  capability("sgr0") + capability("cnorm") + capability("rmcup") + std::string("\r\n"));
+  signals->set_reset(capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
 
   ::raw();
   ::noecho();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -19,7 +20,7 @@ int g_wake_write = -1;
 int g_tty_fd = -1;
 termios g_saved{};
 std::array<char, 256> g_reset{};
-std::size_t g_reset_size = 0;
+volatile std::sig_atomic_t g_reset_size = 0;
 
 constexpr int kNoted[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT};
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,7 +53,7 @@ void on_noted(int sig) {
 void on_crash(int sig) {
   if (g_tty_fd >= 0) {
     ::tcsetattr(g_tty_fd, TCSANOW, &g_saved);
-    [[maybe_unused]] const ssize_t n = ::write(g_tty_fd, g_reset.data(), g_reset_size);
+    [[maybe_unused]] const ssize_t n = ::write(g_tty_fd, g_reset.data(), static_cast<std::size_t>(g_reset_size));
   }
   // The handler is reset to the default by now: the signal, raised again or
   // re-triggered by the faulting instruction, ends the process as usual.
@@ -85,8 +86,7 @@ SignalWatch::SignalWatch(int tty_fd, const termios& saved, std::string_view rese
   g_continued = 0;
   g_tty_fd = tty_fd;
   g_saved = saved;
-  g_reset_size = std::min(reset.size(), g_reset.size());
-  std::memcpy(g_reset.data(), reset.data(), g_reset_size);
+  set_reset(reset);
 
   std::size_t i = 0;
   for (const int sig : kNoted) install(sig, on_noted, SA_RESTART, g_previous[i++]);
@@ -102,6 +102,13 @@ SignalWatch::~SignalWatch() {
   ::close(g_wake_write);
   g_wake_read = -1;
   g_wake_write = -1;
+}
+
+void SignalWatch::set_reset(std::string_view reset) {
+  g_reset_size = 0;  // a crash meanwhile writes nothing rather than half a sequence
+  const std::size_t size = std::min(reset.size(), g_reset.size());
+  std::memcpy(g_reset.data(), reset.data(), size);
+  g_reset_size = static_cast<std::sig_atomic_t>(size);
 }
 
 int SignalWatch::wake_fd() const { return g_wake_read; }

@@ -26,6 +26,9 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
+  // Replaces the reset sequence that a crash writes.
+  void set_reset(std::string_view reset);
+
   // Readable whenever a signal has been noted since the last drain().
   [[nodiscard]] int wake_fd() const;
   void drain();
