@@ -26,8 +26,7 @@ done
 }
 
 tmp=$(mktemp -d)
-socket="zorka-measure-$$"
-tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+tmx() { LC_ALL=C.UTF-8 tmux -u -S "$tmp/tmux.sock" -f /dev/null "$@"; }
 pid=
 script_pid=
 # script(1) outlives its tmux pane, and the game with it: end both first.

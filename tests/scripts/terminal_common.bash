@@ -12,16 +12,16 @@ build_dir=$(cd "$(dirname "$zorka")" && pwd)
 scene=$build_dir/tests/terminal_scene
 tmp=$(mktemp -d)
 shells=0
-socket="zorka-test-$$-0"
+socket=$tmp/tmux-0.sock
 unset TMUX
 term=tmux-256color
 infocmp "$term" >/dev/null 2>&1 || term=screen
 printf 'set -g default-terminal %s\nset -g status off\nset -g escape-time 0\n' "$term" >"$tmp/tmux.conf"
 
-tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f "$tmp/tmux.conf" "$@"; }
+tmx() { LC_ALL=C.UTF-8 tmux -u -S "$socket" -f "$tmp/tmux.conf" "$@"; }
 cleanup() {
   local i
-  for ((i = 0; i <= shells; i++)); do socket="zorka-test-$$-$i" tmx kill-server 2>/dev/null; done
+  for ((i = 0; i <= shells; i++)); do socket=$tmp/tmux-$i.sock tmx kill-server 2>/dev/null; done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -44,7 +44,7 @@ finish() {
 # tmux server of its own.
 start_shell() {
   shells=$((shells + 1))
-  socket="zorka-test-$$-$shells"
+  socket=$tmp/tmux-$shells.sock
   tmx new-session -d -x "$1" -y "$2" -s t "env PS1='$ ' bash --norc --noprofile" || {
     echo "cannot start tmux; skipping"
     exit 77
