@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "game/stream_text.hpp"
 #include "machine/machine.hpp"
 #include "machine/sjis.hpp"
 #include "platform/library.hpp"
@@ -25,26 +26,10 @@ using zorka::Game;
 using zorka::operator""_sj;
 using zorka::machine::Machine;
 using zorka::machine::WaitFor;
+using zorka::testing::collapse_polls;
+using zorka::testing::contains;
 
 bool starts_with(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-// Collapses runs of the prompts' repeated colour reset, whose count depends
-// on how the keyboard is polled, not on the game.
-std::string collapse_polls(std::string_view stream) {
-  constexpr std::string_view kPoll = "\x1b[m\x1b[37m";
-  std::string out;
-  std::size_t i = 0;
-  while (i < stream.size()) {
-    if (stream.substr(i, kPoll.size()) == kPoll) {
-      out.append(kPoll);
-      while (stream.substr(i, kPoll.size()) == kPoll) i += kPoll.size();
-    } else {
-      out.push_back(stream[i++]);
-    }
-  }
-  return out;
-}
 
 // A player at the keyboard: decides each key from the screen it sees. The
 // prompts get a tap of the key they name.

@@ -15,17 +15,15 @@ using zorka::ITEM_CHARM;
 using zorka::ITEM_DOPING;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
-using zorka::platform::ProgramExit;
+using zorka::testing::at;
 using zorka::testing::collapse_polls;
 using zorka::testing::contains;
 using zorka::testing::count_bells;
+using zorka::testing::exit_status;
+using zorka::testing::sj;
 using zorka::testing::WorldHarness;
 
 namespace {
-std::string at(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-std::string sj(std::string_view s) { return std::string(s); }
 const std::string kReturnPrompt = "\x1b[>5h\a" + at(6, 23) + sj("リターンキーを押して下さい"_sj);
 }  // namespace
 
@@ -232,12 +230,7 @@ TEST(ExitEvent, WithCharmAndUniformEndsInVictory) {
   h.game.player.has_item[ITEM_CHARM] = 1;
   h.game.player.armor = ARMOR_UNIFORM;
   h.keys(" \r");
-  try {
-    h.game.exit_event();
-    FAIL() << "the victory ending returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  EXPECT_EQ(exit_status([&] { h.game.exit_event(); }), 0);
   EXPECT_EQ(h.game.player.level, 100);
   EXPECT_EQ(count_bells(h.take_stream()), 10 + 2);
 }

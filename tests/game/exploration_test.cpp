@@ -10,16 +10,14 @@ using zorka::CELL_WALL;
 using zorka::ITEM_CHARM;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
+using zorka::testing::at;
 using zorka::testing::contains;
 using zorka::testing::count_bells;
 using zorka::testing::occurrences;
+using zorka::testing::sj;
 using zorka::testing::WorldHarness;
 
 namespace {
-std::string at(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-std::string sj(std::string_view s) { return std::string(s); }
 const std::string kPanel = at(0, 18) + "\x1b[0J" + at(0, 18) + "< COMMAND LIST >" + at(0, 19) +
                            sj("8･北へ移動　2･南へ移動　4･西へ移動　6･東へ移動"_sj) + at(0, 20) +
                            sj("P･ポーションを使用　　　U･スカウターを使用"_sj);

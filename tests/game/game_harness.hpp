@@ -2,6 +2,8 @@
 // one operation and look at the console stream, the screen and the state.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -81,6 +83,21 @@ inline std::uint32_t state_after(std::uint32_t seed, int count) {
   for (int i = 0; i < count; ++i) draws.roll(1);
   return draws.x;
 }
+
+// Runs an operation that must end the program, and returns its exit status.
+template <class Operation>
+int exit_status(Operation&& operation) {
+  try {
+    operation();
+  } catch (const platform::ProgramExit& exit) {
+    return exit.status;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
+
+// A `_sj` text as a std::string, to build expected streams with +.
+inline std::string sj(std::string_view text) { return std::string(text); }
 
 // Console sequences, as the stream carries them.
 inline std::string at(int column, int row) {

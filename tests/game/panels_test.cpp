@@ -7,19 +7,14 @@ using zorka::ITEM_CHARM;
 using zorka::ITEM_DOPING;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
+using zorka::testing::at;
+using zorka::testing::kPlainWhite;
 using zorka::testing::WorldHarness;
-
-namespace {
-constexpr std::string_view kWhite = "\x1b[m\x1b[37m";
-std::string at(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-}  // namespace
 
 TEST(NoticePanel, WritesItsFourLinesExactly) {
   WorldHarness h;
   h.game.draw_notice_panel();
-  const std::string expected = std::string(kWhite) + "\x1b[>5h" + at(60, 10) + std::string("このゲームの設定は"_sj) +
+  const std::string expected = kPlainWhite + "\x1b[>5h" + at(60, 10) + std::string("このゲームの設定は"_sj) +
                                at(60, 11) + std::string("実在の人物・団体・"_sj) + at(60, 12) +
                                std::string("事件などとは、関係"_sj) + at(60, 13) + std::string("ありません。"_sj);
   EXPECT_EQ(h.take_stream(), expected);
@@ -37,7 +32,7 @@ TEST(StatusPanel, WritesEveryFieldInOrderForAFreshPlayer) {
                              "ARMOR   " + std::string("スッポンポン　　　　"_sj) + at(40, 3) + "LEVEL     1" +
                              at(40, 4) + "EXP       0" + at(40, 5) + "=== ITEM ===";
   const std::string head =
-      at(2, 0) + std::string(kWhite) + at(2, 0) + std::string("ミルトラン・「ゾルカ」　第２章"_sj) + at(10, 1);
+      at(2, 0) + kPlainWhite + at(2, 0) + std::string("ミルトラン・「ゾルカ」　第２章"_sj) + at(10, 1);
   ASSERT_EQ(stream.substr(0, head.size()), head);
   // The credit line stands between the title and the fields and ends the line.
   const std::size_t fields_at = stream.find(at(0, 2));

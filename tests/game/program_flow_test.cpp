@@ -6,17 +6,14 @@ using zorka::CELL_SCOUTER;
 using zorka::CELL_TRAP;
 using zorka::operator""_sj;
 using zorka::machine::InputEnded;
-using zorka::platform::ProgramExit;
+using zorka::testing::at;
 using zorka::testing::contains;
 using zorka::testing::count_bells;
+using zorka::testing::exit_status;
 using zorka::testing::GameHarness;
 using zorka::testing::WorldHarness;
 
 namespace {
-std::string at(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 // Runs the main loop until the key script runs out; true if it did.
 bool run_until_keys_end(WorldHarness& h) {
   try {
@@ -109,13 +106,7 @@ TEST(MainLoop, ATrapToZeroEndsInTheDeathEnding) {
   h.game.player.hp = 1;
   h.game.cell(2, 1) = CELL_TRAP;
   h.keys("6\r\r");
-  int status = -1;
-  try {
-    h.game.main_loop();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(exit_status([&] { h.game.main_loop(); }), 0);
   EXPECT_EQ(h.game.player.hp, 0);
   const std::string stream = h.take_stream();
   EXPECT_TRUE(contains(stream, std::string("あなたは、出口にたどりつく前に力つきて死にました。"_sj)));

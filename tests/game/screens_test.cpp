@@ -4,34 +4,20 @@
 
 using zorka::ARMOR_UNIFORM;
 using zorka::operator""_sj;
-using zorka::platform::ProgramExit;
+using zorka::testing::at;
 using zorka::testing::collapse_polls;
 using zorka::testing::contains;
 using zorka::testing::count_bells;
+using zorka::testing::exit_status;
 using zorka::testing::GameHarness;
+using zorka::testing::kPlainWhite;
 using zorka::testing::occurrences;
+using zorka::testing::sj;
 using zorka::testing::WorldHarness;
 
 namespace {
-std::string at(int column, int row) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-std::string sj(std::string_view s) { return std::string(s); }
-const std::string kWhite = "\x1b[m\x1b[37m";
 const std::string kFarewellHead = "\x1b*" + sj("ばいばいき〜ん！"_sj) + "\r\npresented by.\x1b[m\x1b[5;36m";
-const std::string kFarewellTail = "\x1b[>1l\x1b[>5l" + kWhite;
-
-// Runs an operation that must end the program, and returns its exit status.
-template <class F>
-int exit_status(F&& operation) {
-  try {
-    operation();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return -1;
-}
+const std::string kFarewellTail = "\x1b[>1l\x1b[>5l" + kPlainWhite;
 }  // namespace
 
 TEST(Title, DrawsTheTitleScreenAndTakesTheAbilities) {
@@ -44,7 +30,7 @@ TEST(Title, DrawsTheTitleScreenAndTakesTheAbilities) {
   h.game.title_and_creation();
   const std::string stream = collapse_polls(h.take_stream());
   const std::string head = "\x1b*\a" + at(12, 1) + "\x1b[m\x1b[33m" + sj("ミルトラン・"_sj) + "\x1b[m\x1b[35m" +
-                           sj("「ゾルカ」"_sj) + kWhite + sj("　第２章"_sj) + at(10, 3) + kWhite;
+                           sj("「ゾルカ」"_sj) + kPlainWhite + sj("　第２章"_sj) + at(10, 3) + kPlainWhite;
   ASSERT_EQ(stream.substr(0, head.size()), head);
   EXPECT_TRUE(contains(stream, at(12, 8) + sj("知力・体力・時の運の３つに、合計１３ポイントの能力値を割り振るのだ"_sj) +
                                    at(14, 9) + sj("（各項目とも最小０、最大９）"_sj) + "\a" + at(0, 10) + "\x1b[0J" +
@@ -135,7 +121,7 @@ TEST(Prologue, ShowsTwoPagesWithTheirPausesAndPrompts) {
   EXPECT_FALSE(h.row(3).empty());
   EXPECT_EQ(h.row(4), "");
   const std::string stream = h.take_stream();
-  EXPECT_EQ(stream.substr(0, 2 + kWhite.size()), "\x1b*" + kWhite);
+  EXPECT_EQ(stream.substr(0, 2 + kPlainWhite.size()), "\x1b*" + kPlainWhite);
   EXPECT_EQ(occurrences(stream, "\x1b*"), 2);
   EXPECT_EQ(occurrences(stream, "\r\n"), 8) << "seven paragraphs and one empty line";
   EXPECT_EQ(occurrences(stream, "\r\n\r\n"), 1);
@@ -177,7 +163,7 @@ TEST(DeathEnding, KeepsThePanelsAndEndsInTheFarewell) {
   const std::string stream = collapse_polls(h.take_stream());
   const std::string expected = at(0, 18) + "\x1b[0J" + at(0, 18) +
                                sj("あなたは、出口にたどりつく前に力つきて死にました。"_sj) + "\x1b[>5h\a" + at(6, 23) +
-                               sj("リターンキーを押して下さい"_sj) + kWhite + kFarewellHead;
+                               sj("リターンキーを押して下さい"_sj) + kPlainWhite + kFarewellHead;
   EXPECT_EQ(stream.substr(0, expected.size()), expected);
 }
 
@@ -205,9 +191,9 @@ TEST(VictoryEnding, PaintsAnnouncesJokesAndSaysFarewell) {
   const std::string stream = collapse_polls(h.take_stream());
   std::string painted = std::string(10, '\a') + "\x1b*\x1b[m\x1b[43m";
   for (int row = 0; row < 24; ++row) painted += at(0, row) + std::string(80, ' ');
-  painted += "\x1b[>5h\a" + at(6, 23) + sj("スペースキーを押して下さい"_sj) + kWhite + "\x1b*" +
+  painted += "\x1b[>5h\a" + at(6, 23) + sj("スペースキーを押して下さい"_sj) + kPlainWhite + "\x1b*" +
              sj("あなたはついに出口にたどりつきました。"_sj) + "\x1b[>5h\a" + at(6, 23) +
-             sj("リターンキーを押して下さい"_sj) + kWhite + "\x1b*" +
+             sj("リターンキーを押して下さい"_sj) + kPlainWhite + "\x1b*" +
              sj("　…だが、冒険を終えたあなたを見る人々の目が冷たい。"_sj);
   ASSERT_EQ(stream.substr(0, painted.size()), painted);
   const std::string joke = stream.substr(painted.size(), stream.find("\x1b*", painted.size()) - painted.size());

@@ -4,15 +4,8 @@
 # Usage: bash replay_asciicast_test.sh path/to/zorka
 set -uo pipefail
 
-zorka=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed; skipping"; exit 77; }
+source "$(dirname "$0")/replay_common.bash"
 command -v python3 >/dev/null || { echo "python3 is not installed; skipping"; exit 77; }
-tmp=$(mktemp -d)
-sock=$tmp/tmux.sock
-T() { tmux -S "$sock" "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Three games cut off: on the title (its "－" is drawn one column wide by
 # many terminals, and full-width digits follow it), on the prologue's second

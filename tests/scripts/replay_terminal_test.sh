@@ -8,14 +8,7 @@
 # Usage: bash replay_terminal_test.sh path/to/zorka
 set -uo pipefail
 
-zorka=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed; skipping"; exit 77; }
-tmp=$(mktemp -d)
-sock=$tmp/tmux.sock
-T() { tmux -S "$sock" "$@"; }
-trap 'T kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/replay_common.bash"
 
 # Runs a shell command in a new 80x25 pane; the pane stays after it ends.
 start() {  # name command
