@@ -21,6 +21,7 @@ void BM_HeadlessGame(benchmark::State& state) {
   state.counters["stream_bytes_per_game"] = static_cast<double>(game.stream.size());
   state.SetLabel("maze " + std::to_string(game.seed) + ", won");
 }
-BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond);
+// Timings on a shared machine vary from run to run: report the median of several.
+BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

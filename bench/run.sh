@@ -11,7 +11,7 @@ if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
   "$build/bench/zorka_bench" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
   exit 0
 fi
-"$build/bench/zorka_bench" --benchmark_min_time=1 --benchmark_counters_tabular=true
+"$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true
 
 for tool in measure_wait_cpu measure_startup measure_memory; do
   script="$root/tools/$tool.sh"

@@ -17,6 +17,6 @@ void BM_TextScreenParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
   state.counters["stream_bytes"] = static_cast<double>(stream.size());
 }
-BENCHMARK(BM_TextScreenParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextScreenParse)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
