@@ -28,6 +28,10 @@ struct Buzzer {
 // inside the range as the driver does.
 struct Mouse {
   bool present = false;
+  // A caller has reset the driver and so asked for the mouse: only then
+  // does the frontend have the terminal report it (tracking takes the
+  // terminal's own text selection away from the player).
+  bool reporting_wanted = false;
   bool pointer_shown = false;
   int x = 0;
   int y = 0;

@@ -23,6 +23,7 @@ std::int16_t HardwareServices::mouse_reset() {
     return -1;
   }
   machine::mouse_reset_driver(mouse);
+  mouse.reporting_wanted = true;
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
@@ -44,12 +45,19 @@ class FakePresenter : public terminal::Presenter {
   }
   [[nodiscard]] Clock::time_point now() const override { return now_; }
 
+  [[nodiscard]] bool mouse_available() const override { return mouse; }
+  void set_mouse_tracking(bool on) override { tracking.push_back(on); }
+  [[nodiscard]] terminal::ViewLayout view() const override { return layout; }
+
   [[nodiscard]] Clock::duration elapsed() const { return now_ - start_; }
 
   int shows = 0;
   int bells = 0;
   int waits = 0;
   std::uint64_t shown_generation = 0;
+  bool mouse = false;          // the terminal can report the mouse
+  std::vector<bool> tracking;  // each switch of mouse reporting asked for
+  terminal::ViewLayout layout = terminal::layout_view(machine::kRows, machine::kColumns, false);
 
  private:
   Clock::time_point start_ = Clock::time_point{} + std::chrono::hours(1);

@@ -7,13 +7,15 @@
 
 using zorka::terminal::KeyDecoder;
 using zorka::terminal::KeyEvent;
+using zorka::terminal::MouseEvent;
 
 namespace {
 // The characters typed for a byte string fed in one piece, then expired.
 std::string typed(std::string_view bytes) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
-  decoder.feed(bytes, events);
+  std::vector<MouseEvent> mice;
+  decoder.feed(bytes, events, mice);
   decoder.expire(events);
   std::string out;
   for (const KeyEvent& e : events) {
@@ -52,14 +54,66 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
   for (const Case& c : cases) EXPECT_EQ(typed(c.bytes), c.keys) << c.name;
 }
 
+TEST(KeyDecoder, MouseReportsComeApartAndTypeNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<MouseEvent> mice;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"left press and release", "\x1b[<0;12;5M\x1b[<0;12;5m", {{0, 12, 5, false}, {0, 12, 5, true}}, ""},
+      {"right press", "\x1b[<2;1;1M", {{2, 1, 1, false}}, ""},
+      {"motion with the left held", "\x1b[<32;80;25M", {{32, 80, 25, false}}, ""},
+      {"wheel up and down", "\x1b[<64;3;4M\x1b[<65;3;4M", {{64, 3, 4, false}, {65, 3, 4, false}}, ""},
+      {"large coordinates", "\x1b[<0;300;120M", {{0, 300, 120, false}}, ""},
+      {"between keys", "a\x1b[<0;2;3Mb", {{0, 2, 3, false}}, "ab"},
+      {"broken reports are dropped", "\x1b[<0;5M\x1b[<;1;1M\x1b[<0;0;1M\x1b[<-1;1;1Mx", {}, "x"},
+      {"legacy X10 reports are dropped whole", "\x1b[M #!\x1b[M\xff\xe6\x80z", {}, "z"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
+    decoder.feed(c.bytes, keys, mice);
+    decoder.expire(keys);
+    std::string typed_keys;
+    for (const KeyEvent& k : keys) typed_keys += static_cast<char>(k.ch);
+    EXPECT_EQ(typed_keys, c.keys) << c.name;
+    EXPECT_EQ(mice, c.mice) << c.name;
+  }
+}
+
+TEST(KeyDecoder, MouseReportCutAcrossReadsWaitsForTheRest) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> keys;
+  std::vector<MouseEvent> mice;
+  for (const char* piece : {"\x1b[<", "2;4", "0;1", "7"}) {
+    decoder.feed(piece, keys, mice);
+    EXPECT_TRUE(decoder.pending()) << piece;
+  }
+  decoder.feed("m", keys, mice);
+  EXPECT_FALSE(decoder.pending());
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(mice, (std::vector<MouseEvent>{{2, 40, 17, true}}));
+  // An X10 report's bytes may come in a later read too.
+  decoder.feed("\x1b[M", keys, mice);
+  EXPECT_TRUE(decoder.pending());
+  decoder.feed("  !", keys, mice);
+  decoder.feed("q", keys, mice);
+  ASSERT_EQ(keys.size(), 1U);
+  EXPECT_EQ(keys[0].ch, 'q');
+}
+
 TEST(KeyDecoder, SequenceSplitAcrossReadsWaitsForTheRest) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
-  decoder.feed("\x1b", events);
+  std::vector<MouseEvent> mice;
+  decoder.feed("\x1b", events, mice);
   EXPECT_TRUE(decoder.pending());
-  decoder.feed("[", events);
+  decoder.feed("[", events, mice);
   EXPECT_TRUE(decoder.pending());
-  decoder.feed("A5", events);
+  decoder.feed("A5", events, mice);
   EXPECT_FALSE(decoder.pending());
   ASSERT_EQ(events.size(), 2U);
   EXPECT_EQ(events[0].ch, '8');
@@ -69,10 +123,11 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWaitsForTheRest) {
 TEST(KeyDecoder, UnfinishedSequenceIsDroppedWhenItExpires) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
-  decoder.feed("\x1b[1;", events);
+  std::vector<MouseEvent> mice;
+  decoder.feed("\x1b[1;", events, mice);
   decoder.expire(events);
   EXPECT_TRUE(events.empty());
-  decoder.feed("6", events);  // the decoder starts afresh
+  decoder.feed("6", events, mice);  // the decoder starts afresh
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].ch, '6');
 }

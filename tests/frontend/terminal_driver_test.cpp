@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fake_presenter.hpp"
+#include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
 
 using namespace std::chrono_literals;
@@ -112,4 +118,84 @@ TEST(TerminalDriver, BellShowsTheScreen) {
   EXPECT_EQ(terminal->bells, 1);
   terminal.reset();
   machine.output("\a");  // the presenter has gone: nothing happens
+}
+
+namespace {
+// A terminal that reports the mouse, 100 x 30, so the screen stands 10
+// columns in and 2 lines down.
+struct MouseRig {
+  MouseRig() {
+    terminal.mouse = true;
+    terminal.layout = zorka::terminal::layout_view(30, 100, false);
+  }
+  FakePresenter terminal;
+  Machine machine;
+  std::optional<TerminalDriver> driver;
+  std::optional<Library> lib;
+  std::optional<zorka::platform::HardwareServices> hw;
+  void start() {
+    driver.emplace(machine, terminal, 0);
+    lib.emplace(machine, *driver);
+    hw.emplace(*lib);
+  }
+  // The pointer and buttons after the reports sent so far, as a caller sees them.
+  std::array<int, 4> status() {
+    return {hw->mouse_status(1), hw->mouse_status(2), hw->mouse_status(3), hw->mouse_status(4)};
+  }
+};
+}  // namespace
+
+TEST(TerminalDriver, MouseReportsMoveTheMouseThroughTheView) {
+  MouseRig rig;
+  rig.start();
+  ASSERT_TRUE(rig.machine.mouse.present);
+  ASSERT_EQ(rig.hw->mouse_reset(), 1);
+  struct Step {
+    const char* what;
+    std::string report;
+    std::array<int, 4> status;  // x, y, left, right
+  };
+  const Step steps[] = {
+      // Terminal (21, 8) is cell (10, 5) of the screen: dots (80, 80).
+      {"left press", "\x1b[<0;21;8M", {80, 80, 1, 0}},
+      {"right press too", "\x1b[<2;21;8M", {80, 80, 1, 1}},
+      {"motion with both held", "\x1b[<32;31;10M", {160, 112, 1, 1}},
+      {"left release", "\x1b[<0;31;10m", {160, 112, 0, 1}},
+      {"the wheel is no button and no motion", "\x1b[<64;50;20M\x1b[<65;50;20M", {160, 112, 0, 1}},
+      {"release beyond the screen's corner", "\x1b[<2;1;1m", {0, 0, 0, 0}},
+      {"press beyond the other corner", "\x1b[<0;100;30M\x1b[<0;100;30m", {632, 384, 0, 0}},
+  };
+  for (const Step& step : steps) {
+    rig.terminal.send(0ms, step.report);
+    EXPECT_EQ(rig.status(), step.status) << step.what;
+  }
+  // On a 24-line terminal showing rows 1 to 24, its top line is row 1.
+  rig.terminal.layout = zorka::terminal::layout_view(24, 80, true);
+  rig.terminal.send(0ms, "\x1b[<0;1;1M");
+  EXPECT_EQ(rig.status(), (std::array{0, 16, 1, 0}));
+  EXPECT_EQ(rig.terminal.tracking, std::vector<bool>{true}) << "switched on once";
+  // Reports never type keys: the next key read is the one typed after them.
+  rig.terminal.send(1s, "\x1b[<0;5;5m7");
+  EXPECT_EQ(rig.lib->read_key(), '7');
+}
+
+TEST(TerminalDriver, MouseReportingIsOnlySwitchedOnWhenACallerAsks) {
+  // The game reads keys and never resets the mouse: the terminal keeps its
+  // own text selection.
+  MouseRig asks_nothing;
+  asks_nothing.start();
+  asks_nothing.terminal.send(1s, "5");
+  EXPECT_EQ(asks_nothing.lib->read_key(), '5');
+  asks_nothing.lib->wait_seconds(2);
+  EXPECT_TRUE(asks_nothing.terminal.tracking.empty());
+
+  // A terminal without mouse reports: no mouse, and nothing switched.
+  MouseRig no_mouse;
+  no_mouse.terminal.mouse = false;
+  no_mouse.start();
+  EXPECT_FALSE(no_mouse.machine.mouse.present);
+  EXPECT_EQ(no_mouse.hw->mouse_reset(), -1);
+  no_mouse.terminal.send(0ms, "\x1b[<0;21;8M");
+  EXPECT_EQ(no_mouse.status(), (std::array{0, 0, 0, 0}));
+  EXPECT_TRUE(no_mouse.terminal.tracking.empty());
 }

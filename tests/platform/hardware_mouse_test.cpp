@@ -12,6 +12,7 @@ struct MouseTest : HardwareFixture {
 TEST_F(MouseTest, ResetAnswersOnlyWhenAMouseIsPresent) {
   machine.mouse.present = false;
   EXPECT_EQ(hw.mouse_reset(), -1);
+  EXPECT_FALSE(machine.mouse.reporting_wanted) << "no mouse: the terminal keeps its own selection";
 
   machine.mouse.present = true;
   hw.mouse_show(1);
@@ -20,6 +21,7 @@ TEST_F(MouseTest, ResetAnswersOnlyWhenAMouseIsPresent) {
   hw.mouse_call_12h(2);
   EXPECT_EQ(hw.mouse_reset(), 1);
   const machine::Mouse& m = machine.mouse;
+  EXPECT_TRUE(m.reporting_wanted);
   EXPECT_FALSE(m.pointer_shown);
   EXPECT_EQ((std::array{m.x_min, m.y_min, m.x_max, m.y_max}), (std::array{0, 0, 639, 399}));
   EXPECT_EQ((std::array{m.ratio_h, m.ratio_v, m.function_12h}), (std::array{8, 16, 0}));

@@ -1,6 +1,8 @@
 #include "frontend/terminal/key_decoder.hpp"
 
 #include <charconv>
+#include <optional>
+#include <system_error>
 
 namespace zorka::terminal {
 namespace {
@@ -67,6 +69,24 @@ struct CsiParams {
   bool private_ = false;  // a leading '<', '=', '>' or '?'
 };
 
+// CSI < Cb ; Cx ; Cy, the body of an SGR mouse report without its final
+// byte; nothing unless all three numbers are there and sound.
+std::optional<MouseEvent> parse_sgr_mouse(std::string_view body, bool release) {
+  if (body.empty() || body[0] != '<') return std::nullopt;
+  body.remove_prefix(1);
+  int numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t end = i < 2 ? body.find(';') : body.size();
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    const std::string_view digits = body.substr(0, end);
+    const auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), numbers[i]);
+    if (error != std::errc{} || rest != digits.data() + digits.size()) return std::nullopt;
+    body.remove_prefix(i < 2 ? end + 1 : end);
+  }
+  if (numbers[0] < 0 || numbers[1] < 1 || numbers[2] < 1) return std::nullopt;
+  return MouseEvent{numbers[0], numbers[1], numbers[2], release};
+}
+
 CsiParams parse_csi(std::string_view body) {
   CsiParams p;
   if (!body.empty() && (body[0] == '<' || body[0] == '=' || body[0] == '>' || body[0] == '?')) {
@@ -99,16 +119,21 @@ CsiParams parse_csi(std::string_view body) {
 }
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, std::vector<KeyEvent>& out) {
-  for (const char c : bytes) feed_byte(static_cast<std::uint8_t>(c), out);
+void KeyDecoder::feed(std::string_view bytes, std::vector<KeyEvent>& keys, std::vector<MouseEvent>& mice) {
+  for (const char c : bytes) feed_byte(static_cast<std::uint8_t>(c), keys, mice);
 }
 
 void KeyDecoder::expire(std::vector<KeyEvent>& out) {
   if (pending_.size() == 1) out.push_back({ESC, KeyEvent::Kind::press});
   pending_.clear();
+  x10_left_ = 0;
 }
 
-void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
+void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::vector<MouseEvent>& mice) {
+  if (x10_left_ > 0) {  // button, column and line, each a byte of any value
+    --x10_left_;
+    return;
+  }
   if (utf8_left_ > 0) {
     if ((byte & 0xC0) == 0x80) {
       --utf8_left_;
@@ -126,7 +151,7 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
       // the byte as itself (an Alt+key chord arrives like this).
       out.push_back({ESC, KeyEvent::Kind::press});
       pending_.clear();
-      feed_byte(byte, out);
+      feed_byte(byte, out, mice);
       return;
     }
     if (byte == ESC) {  // a new sequence cuts off the unfinished one
@@ -138,7 +163,8 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
     // SS3 may carry modifier digits before its final byte; CSI ends at 40h..7Eh.
     const bool final_byte = ss3 ? !(byte >= '0' && byte <= '9') && byte != ';' : (byte >= 0x40 && byte <= 0x7E);
     if (final_byte) {
-      finish_sequence(out);
+      if (pending_ == "\x1b[M") x10_left_ = 3;  // an X10 mouse report: its three bytes follow
+      finish_sequence(out, mice);
       pending_.clear();
     } else if (pending_.size() > kMaxSequence) {
       pending_.clear();
@@ -157,7 +183,7 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
   // Other bytes above 7Fh are stray continuation bytes: nothing.
 }
 
-void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out) {
+void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out, std::vector<MouseEvent>& mice) {
   const char final_byte = pending_.back();
   if (pending_[1] == 'O') {
     if (const char key = keypad_of_ss3(final_byte)) {
@@ -165,7 +191,12 @@ void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out) {
     }
     return;
   }
-  const CsiParams p = parse_csi(std::string_view(pending_).substr(2, pending_.size() - 3));
+  const std::string_view body = std::string_view(pending_).substr(2, pending_.size() - 3);
+  if (final_byte == 'M' || final_byte == 'm') {
+    if (const auto mouse = parse_sgr_mouse(body, final_byte == 'm')) mice.push_back(*mouse);
+    if (!body.empty() && body[0] == '<') return;
+  }
+  const CsiParams p = parse_csi(body);
   if (p.private_) return;
   const KeyEvent::Kind kind = p.event == 3 ? KeyEvent::Kind::release : KeyEvent::Kind::press;
   char key = 0;

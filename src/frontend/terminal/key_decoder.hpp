@@ -8,6 +8,10 @@
 // nothing follows it for a moment, so the caller asks `expire` once the
 // moment has passed. Text beyond ASCII (UTF-8) is dropped: the game reads
 // single-byte keys only.
+//
+// Mouse reports in the SGR form (CSI < Cb ; Cx ; Cy M or m) come out apart
+// from the keys, as they were sent; legacy X10 reports (CSI M and three
+// bytes) are dropped whole. Neither ever types a character.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +28,24 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// A mouse report as the terminal sent it.
+struct MouseEvent {
+  // Cb: bits 0-1 the button (0 left, 1 middle, 2 right, 3 none), 4/8/16
+  // the modifier keys, 32 motion, 64 and up the wheel and extra buttons.
+  int buttons = 0;
+  int column = 1;  // 1-based, of the whole terminal
+  int line = 1;    // 1-based, of the whole terminal
+  bool release = false;  // the SGR final 'm'
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
 class KeyDecoder {
  public:
-  // Decodes what the terminal sent; an unfinished sequence waits for more.
-  void feed(std::string_view bytes, std::vector<KeyEvent>& out);
+  // Decodes what the terminal sent into keys and mouse reports; an
+  // unfinished sequence waits for more.
+  void feed(std::string_view bytes, std::vector<KeyEvent>& keys, std::vector<MouseEvent>& mice);
   // True while the start of an escape sequence waits for the rest.
-  [[nodiscard]] bool pending() const { return !pending_.empty(); }
+  [[nodiscard]] bool pending() const { return !pending_.empty() || x10_left_ > 0; }
   // Nothing more came: a lone ESC becomes the ESC key, an unfinished
   // sequence is dropped.
   void expire(std::vector<KeyEvent>& out);
@@ -37,15 +53,17 @@ class KeyDecoder {
   void reset() {
     pending_.clear();
     utf8_left_ = 0;
+    x10_left_ = 0;
   }
 
  private:
-  void feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out);
+  void feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::vector<MouseEvent>& mice);
   // Decodes a complete sequence held in pending_.
-  void finish_sequence(std::vector<KeyEvent>& out);
+  void finish_sequence(std::vector<KeyEvent>& out, std::vector<MouseEvent>& mice);
 
   std::string pending_;  // ESC and what followed it so far
   int utf8_left_ = 0;    // continuation bytes still to skip
+  int x10_left_ = 0;     // bytes of an X10 mouse report still to skip
 };
 
 }  // namespace zorka::terminal

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/terminal/view_layout.hpp"
 #include "machine/text_screen.hpp"
 
 namespace zorka::terminal {
@@ -33,6 +34,16 @@ class Presenter {
   virtual std::string read_input() = 0;
   // The time that deadlines are measured in.
   [[nodiscard]] virtual Clock::time_point now() const { return Clock::now(); }
+
+  // True when the terminal can report the mouse.
+  [[nodiscard]] virtual bool mouse_available() const { return false; }
+  // Has the terminal report the mouse, or stop; the reports arrive with the
+  // input. The terminal stops them whenever it is restored.
+  virtual void set_mouse_tracking(bool /*on*/) {}
+  // Where the text screen stands in the terminal as last shown.
+  [[nodiscard]] virtual ViewLayout view() const {
+    return layout_view(machine::kRows, machine::kColumns, false);
+  }
 };
 
 }  // namespace zorka::terminal

@@ -3,12 +3,42 @@
 #include <algorithm>
 #include <ctime>
 
+#include "machine/mouse_report.hpp"
+
 namespace zorka::terminal {
 
 TerminalDriver::TerminalDriver(machine::Machine& machine, Presenter& screen, std::optional<int> seed)
     : screen_(screen), start_(screen.now()), start_seconds_(static_cast<std::int64_t>(std::time(nullptr))) {
   if (seed) start_seconds_ += (*seed - start_seconds_) & 0xFF;
   update_clock(machine, start_);
+  machine.mouse.present = screen.mouse_available();
+}
+
+void TerminalDriver::follow_mouse_wish(const machine::Machine& machine) {
+  if (mouse_tracking_ || !machine.mouse.present || !machine.mouse.reporting_wanted) return;
+  screen_.set_mouse_tracking(true);
+  mouse_tracking_ = true;
+}
+
+void TerminalDriver::take_mouse(machine::Machine& machine, const MouseEvent& event) const {
+  constexpr int kMotion = 32;
+  constexpr int kWheel = 64;  // and the extra buttons above it
+  if (!machine.mouse.present || (event.buttons & kWheel) != 0) return;
+  const ViewLayout view = screen_.view();
+  if (!view.fits) return;  // the screen is not on show
+  bool left = machine.mouse.left;
+  bool right = machine.mouse.right;
+  if ((event.buttons & kMotion) == 0) {
+    switch (event.buttons & 3) {
+      case 0: left = !event.release; break;
+      case 2: right = !event.release; break;
+      case 3: left = right = false; break;  // a release that names no button
+      default: break;                        // the middle button: not on this mouse
+    }
+  }
+  const int col = event.column - 1 - view.left;
+  const int row = event.line - 1 - view.top + view.first_row;
+  machine::mouse_report_cell(machine.mouse, col, row, left, right);
 }
 
 void TerminalDriver::update_clock(machine::Machine& machine, Clock::time_point now) const {
@@ -21,11 +51,13 @@ TerminalDriver::Clock::time_point TerminalDriver::next_tick(Clock::time_point no
 }
 
 void TerminalDriver::sync(machine::Machine& machine) {
+  follow_mouse_wish(machine);
   const std::string bytes = screen_.read_input();
   const Clock::time_point now = screen_.now();
   events_.clear();
+  mouse_events_.clear();
   if (!bytes.empty()) {
-    decoder_.feed(bytes, events_);
+    decoder_.feed(bytes, events_, mouse_events_);
     if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
   }
   if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(events_);
@@ -39,10 +71,12 @@ void TerminalDriver::sync(machine::Machine& machine) {
     }
   }
   held_.expire(machine.keyboard, now);
+  for (const MouseEvent& event : mouse_events_) take_mouse(machine, event);
   update_clock(machine, now);
 }
 
 void TerminalDriver::wait(machine::Machine& machine, machine::WaitFor what) {
+  follow_mouse_wish(machine);
   screen_.show(machine.screen);
   std::optional<Clock::time_point> deadline;
   const auto sooner = [&deadline](Clock::time_point t) {

@@ -18,7 +18,8 @@ namespace zorka::terminal {
 
 // Drives the machine from a terminal: what the terminal sends are key
 // presses (typed into the type-ahead and held in the key matrix for a
-// moment), and the seconds clock runs in real time.
+// moment) and, once a caller has asked for the mouse, mouse reports, which
+// move the machine's mouse; the seconds clock runs in real time.
 class TerminalDriver : public machine::Driver {
  public:
   using Clock = std::chrono::steady_clock;
@@ -37,12 +38,17 @@ class TerminalDriver : public machine::Driver {
 
  private:
   void update_clock(machine::Machine& machine, Clock::time_point now) const;
+  // Switches the terminal's mouse reports on once a caller wants them.
+  void follow_mouse_wish(const machine::Machine& machine);
+  void take_mouse(machine::Machine& machine, const MouseEvent& event) const;
   [[nodiscard]] Clock::time_point next_tick(Clock::time_point now) const;
 
   Presenter& screen_;
   KeyDecoder decoder_;
   HeldKeys held_;
   std::vector<KeyEvent> events_;
+  std::vector<MouseEvent> mouse_events_;
+  bool mouse_tracking_ = false;
   Clock::time_point escape_deadline_{};
   Clock::time_point start_;
   std::int64_t start_seconds_ = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/terminal/cell_glyph.hpp"
+#include "frontend/terminal/mouse_tracking.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
@@ -90,6 +91,9 @@ struct TerminalScreen::Impl {
   bool colors = false;
   bool alternate_screen = false;  // the terminal restores its old contents on exit
   int cursor_shown = -1;          // as last set with curs_set
+  bool mouse_available = false;
+  bool mouse_tracking = false;  // the terminal has been told to report the mouse
+  std::string reset;            // what a crash writes to restore the terminal, mouse aside
 
   const machine::TextScreen* last = nullptr;
   // What the terminal shows now, so an unchanged screen costs nothing.
@@ -102,6 +106,7 @@ struct TerminalScreen::Impl {
 
   void start();
   void finish(bool leave_text);
+  void set_mouse_tracking(bool on);
   [[nodiscard]] ViewLayout current_view(const machine::TextScreen& s) const {
     return layout_view(LINES, COLS, row_24_in_use(s));
   }
@@ -148,7 +153,9 @@ void TerminalScreen::Impl::start() {
     throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
   }
   alternate_screen = !capability("smcup").empty();
-  signals->set_reset(capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
+  reset = capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
+  signals->set_reset(reset);
+  mouse_available = terminal_reports_mouse(capability("kmous"), type);
 
   ::raw();
   ::noecho();
@@ -170,6 +177,14 @@ void TerminalScreen::Impl::start() {
     }
   }
   set_cursor(false);
+}
+
+void TerminalScreen::Impl::set_mouse_tracking(bool on) {
+  if (!open || on == mouse_tracking) return;
+  // curses has sent all it had by now (every update ends in a refresh).
+  write_all(kOutputFd, on ? kMouseTrackingOn : kMouseTrackingOff);
+  mouse_tracking = on;
+  if (signals) signals->set_reset(restore_sequence(reset, mouse_tracking));
 }
 
 void TerminalScreen::Impl::set_cursor(bool visible) {
@@ -361,6 +376,10 @@ void TerminalScreen::Impl::finish(bool leave_text) {
   }
   ::endwin();
   std::fflush(stdout);
+  if (mouse_tracking) {
+    write_all(kOutputFd, kMouseTrackingOff);
+    mouse_tracking = false;
+  }
   write_all(kOutputFd, cursor_below);
   ::delscreen(screen);
   screen = nullptr;
@@ -424,6 +443,12 @@ std::string TerminalScreen::read_input() {
 }
 
 void TerminalScreen::check_signals() { impl_->handle_signals(); }
+
+bool TerminalScreen::mouse_available() const { return impl_->mouse_available; }
+
+void TerminalScreen::set_mouse_tracking(bool on) { impl_->set_mouse_tracking(on); }
+
+ViewLayout TerminalScreen::view() const { return impl_->view; }
 
 void TerminalScreen::close(bool leave_text) { impl_->finish(leave_text); }
 

@@ -7,7 +7,8 @@
 // CTRL+Z and CTRL+\ are plain bytes) and nothing echoes. The terminal is
 // restored when the screen is closed or destroyed, when a terminating
 // signal arrives (the next wait or read throws machine::InputEnded), and,
-// as far as a signal handler can, on a crash.
+// as far as a signal handler can, on a crash; mouse reporting, if it was
+// switched on, is switched off each of those times.
 #pragma once
 
 #include <chrono>
@@ -52,6 +53,13 @@ class TerminalScreen : public Presenter {
   std::string read_input() override;
   // Throws machine::InputEnded if a terminating signal has arrived.
   void check_signals();
+
+  // The terminal type is known to report the mouse.
+  [[nodiscard]] bool mouse_available() const override;
+  // Switches xterm mouse reporting; it goes off again whenever the terminal
+  // is restored, a crash included.
+  void set_mouse_tracking(bool on) override;
+  [[nodiscard]] ViewLayout view() const override;
 
   // Restores the terminal. With `leave_text`, the last screen shown stays
   // readable in the terminal afterwards.
