@@ -33,8 +33,8 @@ struct MouseEvent {
   // Cb: bits 0-1 the button (0 left, 1 middle, 2 right, 3 none), 4/8/16
   // the modifier keys, 32 motion, 64 and up the wheel and extra buttons.
   int buttons = 0;
-  int column = 1;  // 1-based, of the whole terminal
-  int line = 1;    // 1-based, of the whole terminal
+  int column = 1;        // 1-based, of the whole terminal
+  int line = 1;          // 1-based, of the whole terminal
   bool release = false;  // the SGR final 'm'
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };

@@ -41,9 +41,7 @@ class Presenter {
   // input. The terminal stops them whenever it is restored.
   virtual void set_mouse_tracking(bool /*on*/) {}
   // Where the text screen stands in the terminal as last shown.
-  [[nodiscard]] virtual ViewLayout view() const {
-    return layout_view(machine::kRows, machine::kColumns, false);
-  }
+  [[nodiscard]] virtual ViewLayout view() const { return layout_view(machine::kRows, machine::kColumns, false); }
 };
 
 }  // namespace zorka::terminal

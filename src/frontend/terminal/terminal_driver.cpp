@@ -33,7 +33,7 @@ void TerminalDriver::take_mouse(machine::Machine& machine, const MouseEvent& eve
       case 0: left = !event.release; break;
       case 2: right = !event.release; break;
       case 3: left = right = false; break;  // a release that names no button
-      default: break;                        // the middle button: not on this mouse
+      default: break;                       // the middle button: not on this mouse
     }
   }
   const int col = event.column - 1 - view.left;
