@@ -54,32 +54,108 @@ TEST(TerminalDriver, LoneEscapeArrivesAfterAShortWait) {
   EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDriver::kEscapeWait + 1ms);
 }
 
-TEST(TerminalDriver, TapOfSpaceEndsAPromptAndAHeldSpaceRunsOn) {
+TEST(TerminalDriver, OneTapEndsOnePrompt) {
   Rig rig;
-  rig.terminal.send(2s, " ");
-  rig.lib.wait_space();
+  // A prompt straight after a prompt (as after a battle's last hit) waits
+  // for a press of its own, with RETURN as with SPACE.
+  rig.terminal.send(2s, "\r");
+  rig.terminal.send(3s, "\r");
+  rig.lib.wait_return();
   EXPECT_EQ(rig.terminal.elapsed(), 2s);
-  // The tap is over by the time the next prompt comes after a pause; keys
-  // typed during the pause are thrown away.
-  rig.terminal.send(2s + 300ms, "x");
-  rig.lib.wait_seconds(1);
+  rig.lib.wait_return();
+  EXPECT_EQ(rig.terminal.elapsed(), 3s) << "the first tap answered the second prompt too";
+  rig.terminal.send(4s, " ");
   rig.terminal.send(5s, " ");
   rig.lib.wait_space();
+  rig.lib.wait_space();
   EXPECT_EQ(rig.terminal.elapsed(), 5s);
-  // SPACE held down: its auto-repeat keeps it down through the prompts that
-  // follow, each after a short pause.
-  rig.terminal.send(5s + 120ms, " ");
-  rig.terminal.send(5s + 240ms, " ");
-  for (int i = 1; i <= 3; ++i) {
-    rig.lib.pause_loop(50'000);
-    rig.lib.wait_space();
-    EXPECT_EQ(rig.terminal.elapsed(), 5s + i * 100ms) << "prompt " << i;
-  }
-  // Let go: the next prompt waits for the next press.
+  // Keys typed during a pause are thrown away, and the tap is over by the
+  // time the next prompt comes after the pause.
+  rig.terminal.send(5s + 300ms, " ");
+  rig.lib.wait_seconds(1);
   rig.terminal.send(7s, " ");
-  rig.lib.pause_loop(50'000);
   rig.lib.wait_space();
   EXPECT_EQ(rig.terminal.elapsed(), 7s);
+  // A tap just before a prompt begins still ends it.
+  rig.terminal.send(8s, "\r");
+  rig.terminal.send(8s + 20ms, "x");
+  rig.lib.wait_seconds(1);
+  rig.lib.pause_loop(25'000);
+  rig.lib.wait_return();
+  EXPECT_EQ(rig.terminal.elapsed(), 8s + 50ms);
+}
+
+TEST(TerminalDriver, AHeldKeyRunsThroughPromptsAtTheRepeatPace) {
+  Rig rig;
+  // A keyboard's auto-repeat: the press, the first repeat 500 ms later,
+  // then 30 a second.
+  rig.terminal.send(1s, " ");
+  for (int i = 0; i < 4; ++i) rig.terminal.send(1500ms + i * 33ms, " ");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 1s);
+  for (int i = 0; i < 4; ++i) {
+    rig.lib.wait_space();
+    EXPECT_EQ(rig.terminal.elapsed(), 1500ms + i * 33ms) << "prompt after repeat " << i;
+  }
+  // Let go: the next prompt waits for the next press.
+  rig.terminal.send(4s, " ");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 4s);
+}
+
+TEST(TerminalDriver, WithReleasesReportedTheKeyMatrixIsExact) {
+  Rig rig;
+  rig.terminal.protocol = true;
+  TerminalDriver driver(rig.machine, rig.terminal, 0);
+  Library lib(rig.machine, driver);
+  const std::string space = "\x1b[32u";
+  const std::string space_up = "\x1b[32;1:3u";
+  const std::string comma = "\x1b[44u";
+  const std::string comma_up = "\x1b[44;1:3u";
+  // SPACE held with the comma (same group) does not end the prompt, for as
+  // long as the comma is down; releasing the comma does.
+  rig.terminal.send(1s, space + comma);
+  rig.terminal.send(3s, comma_up);
+  rig.terminal.send(3s + 100ms, space_up);
+  lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 3s);
+  EXPECT_LT(rig.terminal.waits, 10) << "no spinning while both are down";
+  // The press was used up: the next prompt waits for a new one.
+  rig.terminal.send(5s, space);
+  lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 5s);
+  // Kept down: the repeat events run on through prompts; the release ends it.
+  rig.terminal.send(5500ms, "\x1b[32;1:2u");
+  rig.terminal.send(6s, space_up);
+  rig.terminal.send(8s, space);
+  lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 5500ms);
+  lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 8s);
+}
+
+TEST(TerminalDriver, BreakKeysNeverReachTheGame) {
+  Rig rig;
+  rig.terminal.send(1s, "\x03\x1a\x1c");
+  rig.terminal.send(2s, "5");
+  EXPECT_EQ(rig.lib.read_key(), '5');
+  EXPECT_EQ(rig.terminal.elapsed(), 2s);
+}
+
+TEST(TerminalDriver, PowerSwitchAsksAndEndsTheGameAsSigtermDoes) {
+  Rig rig;
+  rig.terminal.send(1s, "\x11");
+  rig.terminal.send(2s, "5");
+  EXPECT_EQ(rig.lib.read_key(), '5') << "answered no: the game goes on, and the switch typed nothing";
+  EXPECT_EQ(rig.terminal.power_off_asks, 1);
+  rig.terminal.power_off_answer = true;
+  rig.terminal.send(3s, "\x11");
+  try {
+    rig.lib.wait_space();
+    FAIL() << "the power switch did not end the game";
+  } catch (const zorka::machine::InputEnded& ended) {
+    EXPECT_EQ(ended.status, 128 + 15);
+  }
 }
 
 TEST(TerminalDriver, PromptWaitsWithoutSpinningWhileAnotherKeyIsHeld) {

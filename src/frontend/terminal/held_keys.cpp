@@ -5,32 +5,31 @@ namespace {
 bool valid(int scan) { return scan >= 0 && scan < machine::kKeyGroups * 8; }
 }  // namespace
 
-void HeldKeys::press(machine::Keyboard& keyboard, int scan, Clock::time_point now) {
+void HeldKeys::press(machine::Keyboard& keyboard, int scan, Clock::time_point now, bool release_reported) {
   if (!valid(scan)) return;
   keyboard.press(scan);
-  until_[static_cast<std::size_t>(scan)] = now + kHoldTime;
+  holds_[static_cast<std::size_t>(scan)] = Hold{true, release_reported, now + kHoldTime};
 }
 
 void HeldKeys::release(machine::Keyboard& keyboard, int scan) {
   if (!valid(scan)) return;
   keyboard.release(scan);
-  until_[static_cast<std::size_t>(scan)].reset();
+  holds_[static_cast<std::size_t>(scan)] = Hold{};
 }
+
+void HeldKeys::prompt_took(machine::Keyboard& keyboard, int scan) { release(keyboard, scan); }
 
 void HeldKeys::expire(machine::Keyboard& keyboard, Clock::time_point now) {
   for (int scan = 0; scan < kScanCodes; ++scan) {
-    auto& until = until_[static_cast<std::size_t>(scan)];
-    if (until && *until <= now) {
-      keyboard.release(scan);
-      until.reset();
-    }
+    const Hold& hold = holds_[static_cast<std::size_t>(scan)];
+    if (hold.down && !hold.until_release && hold.until <= now) release(keyboard, scan);
   }
 }
 
 std::optional<HeldKeys::Clock::time_point> HeldKeys::next_expiry() const {
   std::optional<Clock::time_point> next;
-  for (const auto& until : until_) {
-    if (until && (!next || *until < *next)) next = until;
+  for (const Hold& hold : holds_) {
+    if (hold.down && !hold.until_release && (!next || hold.until < *next)) next = hold.until;
   }
   return next;
 }

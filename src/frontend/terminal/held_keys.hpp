@@ -1,14 +1,28 @@
 // Which keys count as held down in the key matrix.
 //
-// Most terminals report presses (and auto-repeats) but never releases, so a
-// key counts as held for a short moment after each press or repeat: a tap
-// ends one key prompt, and a key kept down keeps repeating and so runs
-// through several. Where the terminal does report releases, a release ends
-// the hold at once.
+// One tap is one key: a press that a key prompt has seen alone in its group
+// has done its work and is let go of at once, whatever the terminal reports
+// next. A key counts as down again only when the terminal shows that it
+// really is: a new press, or an auto-repeat of a key kept down.
+//
+// Most terminals send presses and auto-repeats but never releases. There a
+// press counts as down for kHoldTime, or until a prompt takes it. The hold
+// is longer than the gap between auto-repeats (keyboards repeat 25 to 40
+// times a second), so a key kept down stays down from its first repeat on,
+// and shorter than the wait before the first repeat (250 to 660 ms), so a
+// tap is over before a kept key would repeat. Holding SPACE therefore runs
+// through prompts at the keyboard's repeat pace: the first prompt at the
+// press, the next at the first repeat, then one per repeat.
+//
+// Where the terminal reports releases, a press counts as down until its
+// release (or until a prompt takes it): the matrix is exact, so SPACE held
+// together with another key of its group does not end a space prompt until
+// that key is released.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "machine/keyboard.hpp"
@@ -18,20 +32,28 @@ namespace zorka::terminal {
 class HeldKeys {
  public:
   using Clock = std::chrono::steady_clock;
-  // How long a press with no reported release keeps its key down.
+  // How long a press with no release to come keeps its key down.
   static constexpr Clock::duration kHoldTime = std::chrono::milliseconds(150);
 
-  // The key with this scan code went down (or repeated) at `now`.
-  void press(machine::Keyboard& keyboard, int scan, Clock::time_point now);
+  // The key with this scan code went down (or repeated) at `now`; with
+  // `release_reported`, its release will be reported and ends the hold.
+  void press(machine::Keyboard& keyboard, int scan, Clock::time_point now, bool release_reported = false);
   void release(machine::Keyboard& keyboard, int scan);
+  // A key prompt saw this key alone in its group: the press is used up.
+  void prompt_took(machine::Keyboard& keyboard, int scan);
   // Lets go of every key whose moment has passed by `now`.
   void expire(machine::Keyboard& keyboard, Clock::time_point now);
-  // When the next held key is let go of, if any is held.
+  // When the next held key is let go of, if any is held for a time.
   [[nodiscard]] std::optional<Clock::time_point> next_expiry() const;
 
  private:
   static constexpr int kScanCodes = machine::kKeyGroups * 8;
-  std::array<std::optional<Clock::time_point>, kScanCodes> until_{};
+  struct Hold {
+    bool down = false;
+    bool until_release = false;  // else until `until`
+    Clock::time_point until{};
+  };
+  std::array<Hold, kScanCodes> holds_{};
 };
 
 }  // namespace zorka::terminal

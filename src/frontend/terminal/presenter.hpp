@@ -40,6 +40,12 @@ class Presenter {
   // Has the terminal report the mouse, or stop; the reports arrive with the
   // input. The terminal stops them whenever it is restored.
   virtual void set_mouse_tracking(bool /*on*/) {}
+  // The terminal speaks the progressive keyboard protocol: keys arrive with
+  // their repeats and releases.
+  [[nodiscard]] virtual bool keyboard_protocol() const { return false; }
+  // The power switch was pressed: asks the player, outside the game's
+  // picture, whether to end the game, and puts the picture back. True to end.
+  virtual bool confirm_power_off() { return false; }
   // Where the text screen stands in the terminal as last shown.
   [[nodiscard]] virtual ViewLayout view() const { return layout_view(machine::kRows, machine::kColumns, false); }
 };

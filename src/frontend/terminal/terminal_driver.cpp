@@ -12,6 +12,24 @@ TerminalDriver::TerminalDriver(machine::Machine& machine, Presenter& screen, std
   if (seed) start_seconds_ += (*seed - start_seconds_) & 0xFF;
   update_clock(machine, start_);
   machine.mouse.present = screen.mouse_available();
+  decoder_.set_keyboard_protocol(screen.keyboard_protocol());
+}
+
+void TerminalDriver::take_key(machine::Machine& machine, const KeyEvent& event, Clock::time_point now) {
+  if (event.ch == kPowerSwitch) {
+    // Outside the game: never typed, never recorded.
+    if (event.kind == KeyEvent::Kind::press && screen_.confirm_power_off()) {
+      throw machine::InputEnded{kPowerOffStatus};
+    }
+    return;
+  }
+  const int scan = machine::scan_code_for(event.ch);
+  if (event.kind == KeyEvent::Kind::release) {
+    held_.release(machine.keyboard, scan);
+    return;
+  }
+  machine.keyboard.type(event.ch);
+  held_.press(machine.keyboard, scan, now, event.release_reported);
 }
 
 void TerminalDriver::follow_mouse_wish(const machine::Machine& machine) {
@@ -56,20 +74,14 @@ void TerminalDriver::sync(machine::Machine& machine) {
   const Clock::time_point now = screen_.now();
   events_.clear();
   mouse_events_.clear();
+  // A prompt ended on its key since the last look: that press is used up.
+  if (const auto taken = machine.keyboard.take_prompt_key()) held_.prompt_took(machine.keyboard, *taken);
   if (!bytes.empty()) {
     decoder_.feed(bytes, events_, mouse_events_);
     if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
   }
   if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(events_);
-  for (const KeyEvent& event : events_) {
-    const int scan = machine::scan_code_for(event.ch);
-    if (event.kind == KeyEvent::Kind::release) {
-      held_.release(machine.keyboard, scan);
-    } else {
-      machine.keyboard.type(event.ch);
-      held_.press(machine.keyboard, scan, now);
-    }
-  }
+  for (const KeyEvent& event : events_) take_key(machine, event, now);
   held_.expire(machine.keyboard, now);
   for (const MouseEvent& event : mouse_events_) take_mouse(machine, event);
   update_clock(machine, now);

@@ -17,14 +17,18 @@
 namespace zorka::terminal {
 
 // Drives the machine from a terminal: what the terminal sends are key
-// presses (typed into the type-ahead and held in the key matrix for a
-// moment) and, once a caller has asked for the mouse, mouse reports, which
+// presses (typed into the type-ahead and held in the key matrix as
+// HeldKeys says), releases where the terminal reports them, and, once a caller has asked for the mouse, mouse reports, which
 // move the machine's mouse; the seconds clock runs in real time.
 class TerminalDriver : public machine::Driver {
  public:
   using Clock = std::chrono::steady_clock;
   // How long a lone ESC may wait for the rest of an escape sequence.
   static constexpr Clock::duration kEscapeWait = std::chrono::milliseconds(25);
+  // The power switch, a key the game never reads: CTRL+Q.
+  static constexpr std::uint8_t kPowerSwitch = 0x11;
+  // Exit status after the power switch: as after SIGTERM.
+  static constexpr int kPowerOffStatus = 128 + 15;
   // Real time per iteration of the game's counting loops.
   static constexpr Clock::duration kLoopIteration = std::chrono::microseconds(2);
 
@@ -38,6 +42,7 @@ class TerminalDriver : public machine::Driver {
 
  private:
   void update_clock(machine::Machine& machine, Clock::time_point now) const;
+  void take_key(machine::Machine& machine, const KeyEvent& event, Clock::time_point now);
   // Switches the terminal's mouse reports on once a caller wants them.
   void follow_mouse_wish(const machine::Machine& machine);
   void take_mouse(machine::Machine& machine, const MouseEvent& event) const;
