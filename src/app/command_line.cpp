@@ -30,7 +30,7 @@ double parse_speed(const std::string& text) {
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the text terminal.\n"
+         "A turn-based dungeon RPG for the text terminal. CTRL+Q is its power switch.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
          "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
@@ -41,6 +41,7 @@ std::string help_text() {
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+         "  --mute           no bell\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
@@ -74,6 +75,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.record_file = value();
     } else if (arg == "--stream") {
       options.stream_file = value();
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--screen") {
       options.print_screen = true;
     } else if (arg == "--asciicast") {

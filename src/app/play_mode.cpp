@@ -28,7 +28,7 @@ int run_play(const Options& options) {
   {
     std::optional<terminal::TerminalFrontend> opened;
     try {
-      opened.emplace(machine, seed);
+      opened.emplace(machine, seed, terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute});
     } catch (const terminal::TerminalError&) {
       if (writer) std::remove(writer->path().c_str());  // nothing was played: leave no file behind
       throw;

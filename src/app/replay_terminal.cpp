@@ -25,7 +25,8 @@ int run_terminal_replay(const Options& options) {
   bool stopped = false;
   std::optional<RecordingError> desync;
   {
-    const auto screen = std::make_shared<terminal::TerminalScreen>();
+    // The viewer's keys stay plain: only q and CTRL+C mean something here.
+    const auto screen = std::make_shared<terminal::TerminalScreen>(terminal::TerminalOptions{.mute = options.mute});
     terminal::ring_bells_on(machine, screen);
     ReplayDriver driver(*screen, recorded_keys(recording), pace);
     platform::Library lib(machine, driver);

@@ -117,8 +117,8 @@ void TerminalDriver::delay(machine::Machine& machine, std::int32_t iterations) {
   }
 }
 
-TerminalFrontend::TerminalFrontend(machine::Machine& machine, std::optional<int> seed)
-    : machine_(machine), screen_(std::make_shared<TerminalScreen>()), driver_(machine, *screen_, seed) {
+TerminalFrontend::TerminalFrontend(machine::Machine& machine, std::optional<int> seed, TerminalOptions options)
+    : machine_(machine), screen_(std::make_shared<TerminalScreen>(options)), driver_(machine, *screen_, seed) {
   ring_bells_on(machine, screen_);
 }
 

@@ -67,7 +67,7 @@ void ring_bells_on(machine::Machine& machine, std::weak_ptr<Presenter> presenter
 class TerminalFrontend {
  public:
   // Opens the terminal; throws TerminalError with a one-line message.
-  TerminalFrontend(machine::Machine& machine, std::optional<int> seed);
+  TerminalFrontend(machine::Machine& machine, std::optional<int> seed, TerminalOptions options = {});
   machine::Driver& driver() { return driver_; }
   TerminalScreen& screen() { return *screen_; }
   // The game has ended: restores the terminal, leaving the final screen's

@@ -15,11 +15,15 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/terminal/cell_glyph.hpp"
+#include "frontend/terminal/key_decoder.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
+#include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
+#include "frontend/terminal/terminfo_text.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
 #include "machine/sjis.hpp"
@@ -36,6 +40,8 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_
 // Colour pairs: 1..8 the colours on black, 9..16 black on the colours.
 constexpr short kPlainPair = 1;
 constexpr short kReversePair = 9;
+// How long the terminal may take to answer what it can do.
+constexpr std::chrono::milliseconds kProbePatience{400};
 
 std::string capability(const char* name) {
   // tigetstr takes a non-const name in older headers.
@@ -84,6 +90,7 @@ std::vector<std::string> wrap(std::string_view text, int width) {
 }  // namespace
 
 struct TerminalScreen::Impl {
+  TerminalOptions options;
   SCREEN* screen = nullptr;
   termios saved{};
   std::optional<SignalWatch> signals;
@@ -94,6 +101,19 @@ struct TerminalScreen::Impl {
   bool mouse_available = false;
   bool mouse_tracking = false;  // the terminal has been told to report the mouse
   std::string reset;            // what a crash writes to restore the terminal, mouse aside
+  bool keyboard_protocol = false;  // the terminal has been switched to it
+  bool ambiguous_wide = false;     // the terminal draws ×, … and the like two columns wide
+  std::string early_input;         // keys typed while the terminal was being asked
+  short bright = 0;                // added to a colour for the bright half of the palette
+  // Characters the terminal draws wide that curses takes for narrow: curses
+  // leaves two blanks and they are written over them after each update.
+  struct WideGlyph {
+    int y;
+    int x;
+    wchar_t ch;
+    machine::Attribute attr;
+  };
+  std::vector<WideGlyph> wide_glyphs;
 
   const machine::TextScreen* last = nullptr;
   // What the terminal shows now, so an unchanged screen costs nothing.
@@ -107,6 +127,11 @@ struct TerminalScreen::Impl {
   void start();
   void finish(bool leave_text);
   void set_mouse_tracking(bool on);
+  void update_crash_reset();
+  bool confirm_power_off();
+  [[nodiscard]] std::string move_to(int y, int x) const;
+  [[nodiscard]] std::string sgr_for(const machine::Attribute& attr) const;
+  void paint_wide_glyphs(int cursor_y, int cursor_x);
   [[nodiscard]] ViewLayout current_view(const machine::TextScreen& s) const {
     return layout_view(LINES, COLS, row_24_in_use(s));
   }
@@ -153,7 +178,7 @@ void TerminalScreen::Impl::start() {
     throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
   }
   alternate_screen = !capability("smcup").empty();
-  reset = capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
+  reset = without_padding(capability("sgr0") + capability("cnorm") + capability("rmcup")) + "\r\n";
   signals->set_reset(reset);
   mouse_available = terminal_reports_mouse(capability("kmous"), type);
 
@@ -169,7 +194,7 @@ void TerminalScreen::Impl::start() {
   if (colors) {
     // The bright half of a 16-colour palette is nearer the console's full
     // colours; the palette itself is never changed.
-    const short bright = COLORS >= 16 ? 8 : 0;
+    bright = COLORS >= 16 ? 8 : 0;
     for (short c = 0; c < 8; ++c) {
       const short colour = c == 0 ? COLOR_BLACK : static_cast<short>(kCursesColor[c] + bright);
       ::init_pair(static_cast<short>(kPlainPair + c), colour, COLOR_BLACK);
@@ -177,6 +202,23 @@ void TerminalScreen::Impl::start() {
     }
   }
   set_cursor(false);
+
+  const ProbeAnswers answers = probe_terminal(kInputFd, kOutputFd, kProbePatience);
+  early_input = answers.other;
+  ambiguous_wide = answers.ambiguous_wide();
+  if (options.keyboard_protocol && answers.keyboard_protocol) {
+    write_all(kOutputFd, kKeyboardProtocolOn);
+    keyboard_protocol = true;
+    update_crash_reset();
+  }
+}
+
+void TerminalScreen::Impl::update_crash_reset() {
+  // The keyboard protocol goes off before the terminal leaves the
+  // alternate screen, which keeps a setting of its own.
+  std::string all = keyboard_protocol ? std::string(kKeyboardProtocolOff) : std::string();
+  all += restore_sequence(reset, mouse_tracking);
+  if (signals) signals->set_reset(all);
 }
 
 void TerminalScreen::Impl::set_mouse_tracking(bool on) {
@@ -184,7 +226,46 @@ void TerminalScreen::Impl::set_mouse_tracking(bool on) {
   // curses has sent all it had by now (every update ends in a refresh).
   write_all(kOutputFd, on ? kMouseTrackingOn : kMouseTrackingOff);
   mouse_tracking = on;
-  if (signals) signals->set_reset(restore_sequence(reset, mouse_tracking));
+  update_crash_reset();
+}
+
+std::string TerminalScreen::Impl::move_to(int y, int x) const {
+  std::string cup = capability("cup");
+  // All nine parameters, which every form of tparm accepts.
+  const char* moved = cup.empty() ? nullptr : ::tparm(cup.data(), y, x, 0, 0, 0, 0, 0, 0, 0);
+  return moved == nullptr ? std::string() : without_padding(moved);
+}
+
+std::string TerminalScreen::Impl::sgr_for(const machine::Attribute& a) const {
+  std::string out = without_padding(capability("sgr0"));
+  const auto colour_cap = [](const char* name, int colour) {
+    std::string cap = capability(name);
+    const char* set = cap.empty() ? nullptr : ::tparm(cap.data(), colour, 0, 0, 0, 0, 0, 0, 0, 0);
+    return set == nullptr ? std::string() : without_padding(set);
+  };
+  const int colour = a.color == 0 ? COLOR_BLACK : kCursesColor[a.color] + bright;
+  if (!colors) {
+    if (a.mode == machine::Mode::reverse) out += without_padding(capability("rev"));
+  } else if (a.mode == machine::Mode::reverse) {
+    out += colour_cap("setaf", COLOR_BLACK) + colour_cap("setab", colour);
+  } else {
+    out += colour_cap("setaf", colour);
+  }
+  if (a.mode == machine::Mode::blink) out += without_padding(capability("blink"));
+  return out;
+}
+
+void TerminalScreen::Impl::paint_wide_glyphs(int cursor_y, int cursor_x) {
+  if (wide_glyphs.empty()) return;
+  std::string out;
+  for (const WideGlyph& g : wide_glyphs) {
+    out += move_to(g.y, g.x) + sgr_for(g.attr);
+    sjis::append_utf8(out, static_cast<std::uint32_t>(g.ch));
+  }
+  // Back to where curses believes the cursor and the attributes are: it
+  // ends each update in plain attributes.
+  out += without_padding(capability("sgr0")) + move_to(cursor_y, cursor_x);
+  write_all(kOutputFd, out);
 }
 
 void TerminalScreen::Impl::set_cursor(bool visible) {
@@ -273,6 +354,7 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   if (!dirty && now == view && s.generation() == drawn_generation && cursor_same) return;
   view = now;
   ::werase(stdscr);
+  wide_glyphs.clear();
   const machine::Cell blank{};
   for (int i = 0; i < view.rows; ++i) {
     const int row = view.first_row + i;
@@ -287,9 +369,15 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
         if (c == 0 || s.at(c - 1, row).part != machine::Cell::Part::left) put(y, x, L' ', cell.attr);
         continue;
       }
-      const std::optional<Glyph> glyph = glyph_for(cell);
+      const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (cell.part == machine::Cell::Part::left && c == machine::kColumns - 1) {
         put(y, x, L'?', cell.attr);  // half a character at the edge
+        continue;
+      }
+      if (glyph->drawn_wide) {
+        put(y, x, L' ', cell.attr);
+        put(y, x + 1, L' ', cell.attr);
+        if (colors || cell.attr.color != 0) wide_glyphs.push_back({y, x, glyph->ch, cell.attr});
         continue;
       }
       put(y, x, glyph->ch, cell.attr);
@@ -298,11 +386,20 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   }
   const int cursor_line = s.cursor_row() - view.first_row;
   const bool cursor_on_view = s.cursor_visible() && cursor_line >= 0 && cursor_line < view.rows;
-  if (cursor_on_view) ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
-  // A hidden cursor may stay wherever the update leaves it.
-  ::leaveok(stdscr, cursor_on_view ? FALSE : TRUE);
+  if (cursor_on_view) {
+    ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
+  } else if (!wide_glyphs.empty()) {
+    ::wmove(stdscr, view.top, view.left);
+  }
+  // A hidden cursor may stay wherever the update leaves it, unless wide
+  // glyphs are written afterwards, which must know where it is.
+  ::leaveok(stdscr, (cursor_on_view || !wide_glyphs.empty()) ? FALSE : TRUE);
   set_cursor(cursor_on_view);
   ::wrefresh(stdscr);
+  int cursor_y = 0;
+  int cursor_x = 0;
+  getyx(stdscr, cursor_y, cursor_x);
+  paint_wide_glyphs(cursor_y, cursor_x);
   drawn_generation = s.generation();
   drawn_cursor_row = s.cursor_row();
   drawn_cursor_column = s.cursor_column();
@@ -312,9 +409,11 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
 
 void TerminalScreen::Impl::draw_too_small() {
   ::werase(stdscr);
-  const std::string message = "zorka needs a terminal of at least " + std::to_string(kMinColumns) + " x " +
-                              std::to_string(kMinLines) + " characters; this one is " + std::to_string(COLS) + " x " +
-                              std::to_string(LINES) + ". Please make it larger.";
+  // Short words, and each size one word, so that it wraps whole even on a
+  // terminal of 20 x 5.
+  const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                              ". zorka needs " + std::to_string(kMinColumns) + "x" + std::to_string(kMinLines) +
+                              "; please make it larger.";
   const int width = std::max(1, COLS);
   const std::vector<std::string> lines = wrap(message, width);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -328,19 +427,34 @@ void TerminalScreen::Impl::draw_too_small() {
 }
 
 std::string TerminalScreen::Impl::final_text() const {
-  // The screen as lines of text, drawn with the same widths as on screen.
+  // The screen as lines of text in their colours, drawn with the same
+  // widths as on screen; blanks at the end of a row are left out, and the
+  // terminal's own colours are back after each row.
+  const std::string plain = without_padding(capability("sgr0"));
   std::vector<std::string> rows;
   for (int r = 0; r < machine::kRows; ++r) {
     std::string line;
+    std::size_t kept = 0;  // the length up to the last character that shows
+    std::optional<machine::Attribute> current;
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = last->at(c, r);
-      const std::optional<Glyph> glyph = glyph_for(cell);
+      const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
       const bool hidden = cell.attr.color == 0;  // black on black
+      const bool shows = shows_something(cell);
+      if (shows && (!current || !(*current == cell.attr))) {
+        line += sgr_for(cell.attr);
+        current = cell.attr;
+      } else if (!shows && current && cell.attr.mode != machine::Mode::reverse) {
+        line += plain;  // a blank in the terminal's own colours
+        current.reset();
+      }
       sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
       if (glyph->pad) line += ' ';
+      if (shows) kept = line.size();
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line.resize(kept);
+    if (current) line += plain;
     rows.push_back(line);
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
@@ -367,12 +481,12 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
       if (!last->row_text(r).empty()) bottom = view.top + (r - view.first_row) + 1;
     }
-    std::string cup = capability("cup");
-    if (!cup.empty()) {
-      // All nine parameters, which every form of tparm accepts.
-      const char* moved = ::tparm(cup.data(), std::min(bottom, LINES - 1), 0, 0, 0, 0, 0, 0, 0, 0);
-      if (moved != nullptr) cursor_below = moved;
-    }
+    cursor_below = move_to(std::min(bottom, LINES - 1), 0);
+  }
+  if (keyboard_protocol) {
+    // Off while still on the screen where it was switched on.
+    write_all(kOutputFd, kKeyboardProtocolOff);
+    keyboard_protocol = false;
   }
   ::endwin();
   std::fflush(stdout);
@@ -390,7 +504,8 @@ void TerminalScreen::Impl::finish(bool leave_text) {
   if (leave_text && alternate_screen) write_all(kOutputFd, final_text());
 }
 
-TerminalScreen::TerminalScreen() : impl_(std::make_unique<Impl>()) {
+TerminalScreen::TerminalScreen(TerminalOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
   try {
     impl_->start();
   } catch (...) {
@@ -406,12 +521,13 @@ void TerminalScreen::show(const machine::TextScreen& screen) { impl_->show(scree
 
 void TerminalScreen::bell(const machine::TextScreen& screen) {
   impl_->show(screen, true);
-  if (impl_->open) ::beep();
+  if (impl_->open && !impl_->options.mute) ::beep();
 }
 
 TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadline) {
   for (;;) {
     impl_->handle_signals();
+    if (!impl_->early_input.empty()) return Wake::input;
     if (impl_->dirty && impl_->last != nullptr) {
       impl_->show(*impl_->last, true);
       return Wake::redraw;
@@ -424,7 +540,7 @@ TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadl
 
 std::string TerminalScreen::read_input() {
   impl_->handle_signals();
-  std::string out;
+  std::string out = std::exchange(impl_->early_input, std::string());
   for (;;) {
     pollfd fd{kInputFd, POLLIN, 0};
     if (::poll(&fd, 1, 0) <= 0) break;
@@ -449,6 +565,52 @@ bool TerminalScreen::mouse_available() const { return impl_->mouse_available; }
 void TerminalScreen::set_mouse_tracking(bool on) { impl_->set_mouse_tracking(on); }
 
 ViewLayout TerminalScreen::view() const { return impl_->view; }
+
+bool TerminalScreen::keyboard_protocol() const { return impl_->keyboard_protocol; }
+
+bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
+
+bool TerminalScreen::Impl::confirm_power_off() {
+  if (!open) return false;
+  const std::string question = "Switch zorka off? This game ends here. (y/n)";
+  const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
+  const int left = std::max(0, view.fits ? view.left : 0);
+  ::wmove(stdscr, line, 0);
+  ::wclrtoeol(stdscr);
+  mvwaddnstr(stdscr, line, left, question.c_str(), std::max(1, COLS - left));
+  ::leaveok(stdscr, FALSE);
+  set_cursor(true);
+  ::wrefresh(stdscr);
+  // Keys as the terminal sends them now; the switch's own repeats and any
+  // release say nothing.
+  KeyDecoder decoder;
+  decoder.set_keyboard_protocol(keyboard_protocol);
+  std::optional<bool> answer;
+  std::string input = std::exchange(early_input, std::string());
+  while (!answer) {
+    if (input.empty()) {
+      if (poll_once(std::nullopt) == 0) continue;
+      char buffer[256];
+      const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) throw machine::InputEnded{kHangUpStatus};
+      input.assign(buffer, static_cast<std::size_t>(n));
+    }
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
+    decoder.feed(input, keys, mice);
+    decoder.expire(keys);
+    input.clear();
+    for (const KeyEvent& key : keys) {
+      if (key.kind != KeyEvent::Kind::press || key.ch == 0x11) continue;
+      answer = key.ch == 'y' || key.ch == 'Y';
+      break;
+    }
+  }
+  dirty = true;  // the picture comes back whole
+  if (last != nullptr) show(*last, true);
+  return *answer;
+}
 
 void TerminalScreen::close(bool leave_text) { impl_->finish(leave_text); }
 
