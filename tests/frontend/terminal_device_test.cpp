@@ -13,9 +13,9 @@
 #include "platform/library.hpp"
 
 using namespace std::chrono_literals;
+using zorka::live::LiveDriver;
 using zorka::machine::Machine;
 using zorka::platform::Library;
-using zorka::live::LiveDriver;
 using zorka::terminal::TerminalDevice;
 using zorka::testing::FakePresenter;
 
