@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/run_binary.hpp"
@@ -39,11 +41,13 @@ Decoded decode_png(const std::string& bytes) {
   return out;
 }
 
-// What the renderer draws from a console stream, blink in its visible phase.
-std::vector<std::uint8_t> rendered(const std::string& stream) {
+// What the renderer draws from a console stream, blink in its visible phase
+// unless told otherwise.
+std::vector<std::uint8_t> rendered(const std::string& stream,
+                                   zorka::shared::BlinkPhase phase = zorka::shared::BlinkPhase::shown) {
   zorka::machine::TextScreen screen;
   screen.write(stream);
-  return zorka::shared::to_rgb(zorka::shared::render_screen(screen, zorka::shared::BlinkPhase::shown));
+  return zorka::shared::to_rgb(zorka::shared::render_screen(screen, phase));
 }
 
 class PngOutput : public ::testing::Test {
@@ -77,6 +81,24 @@ TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
   const std::vector<std::uint8_t> expected = rendered(slurp(stream));
   EXPECT_EQ(picture.rgb, expected);
   EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF), 0) << "the screen is not blank";
+}
+
+TEST_F(PngOutput, BlinkingTextIsInItsVisiblePhase) {
+  // A whole game: its farewell writes its last line blinking.
+  std::string script = "049 \r\r";
+  std::minstd_rand random(2024);
+  constexpr std::string_view choice = "2468 1\rny";
+  for (int i = 0; i < 20000; ++i) script += choice[random() % choice.size()];
+  const std::string keys = path("whole.keys");
+  write_file(keys, script);
+  const std::string png = path("farewell.png");
+  const std::string stream = path("farewell.stream");
+  const RunResult r = run_zorka({"--headless", "--seed", "5", "--keys", keys, "--png", png, "--stream", stream});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Decoded picture = decode_png(slurp(png));
+  ASSERT_TRUE(picture.ok);
+  EXPECT_EQ(picture.rgb, rendered(slurp(stream), zorka::shared::BlinkPhase::shown));
+  EXPECT_NE(picture.rgb, rendered(slurp(stream), zorka::shared::BlinkPhase::hidden));
 }
 
 TEST_F(PngOutput, AReplayEndsInThePictureOfTheGameItRecorded) {
