@@ -83,6 +83,28 @@ TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
   EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF), 0) << "the screen is not blank";
 }
 
+TEST_F(PngOutput, DashWritesThePictureToStandardOutputAlone) {
+  const std::string keys = path("stdout.keys");
+  write_file(keys, "454");
+  const std::string png = path("stdout.png");
+  const RunResult to_file = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", png});
+  const RunResult to_stdout = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", "-"});
+  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.err, "");
+  const Decoded a = decode_png(slurp(png));
+  const Decoded b = decode_png(to_stdout.out);
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_EQ(a.rgb, b.rgb);
+  for (const std::vector<std::string>& shared_stdout :
+       {std::vector<std::string>{"--screen"}, std::vector<std::string>{"--stream", "-"}}) {
+    std::vector<std::string> args = {"--headless", "--seed", "42", "--keys", keys, "--png", "-"};
+    args.insert(args.end(), shared_stdout.begin(), shared_stdout.end());
+    const RunResult r = run_zorka(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
+  }
+}
+
 TEST_F(PngOutput, BlinkingTextIsInItsVisiblePhase) {
   // A whole game: its farewell writes its last line blinking.
   std::string script = "049 \r\r";
