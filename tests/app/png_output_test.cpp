@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <random>
-#include <string_view>
 #include <vector>
 
 #include "app/run_binary.hpp"
@@ -107,12 +106,8 @@ TEST_F(PngOutput, DashWritesThePictureToStandardOutputAlone) {
 
 TEST_F(PngOutput, BlinkingTextIsInItsVisiblePhase) {
   // A whole game: its farewell writes its last line blinking.
-  std::string script = "049 \r\r";
-  std::minstd_rand random(2024);
-  constexpr std::string_view choice = "2468 1\rny";
-  for (int i = 0; i < 20000; ++i) script += choice[random() % choice.size()];
   const std::string keys = path("whole.keys");
-  write_file(keys, script);
+  write_file(keys, zorka::testing::whole_game_keys());
   const std::string png = path("farewell.png");
   const std::string stream = path("farewell.stream");
   const RunResult r = run_zorka({"--headless", "--seed", "5", "--keys", keys, "--png", png, "--stream", stream});
