@@ -33,8 +33,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
     std::string keys;
   };
   const Case cases[] = {
-      {"plain keys and control characters pass through", "a6 \r\x01\x11", "a6 \r\x01\x11"},
-      {"the break keys type nothing", "\x03\x1a\x1c" "5\x1b[99;5u\x1b[122;5u\x1b[92;5u", "5"},
+      {"plain keys and control characters pass through", "a6 \r\x03\x1a\x1c\x11", "a6 \r\x03\x1a\x1c\x11"},
+      {"control keys as codes", "\x1b[99;5u\x1b[122;5u\x1b[92;5u", "\x03\x1a\x1c"},
       {"DEL is the backspace key", "\x7f", "\x08"},
       {"application keypad digits", "\x1bOp\x1bOq\x1bOx\x1bOy", "0189"},
       {"application keypad enter and operators", "\x1bOM\x1bOn\x1bOk", "\r.+"},

@@ -21,7 +21,9 @@
 #include "app/ansi_terminal_model.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/live/host_clock.hpp"
+#include "frontend/live/live_driver.hpp"
+#include "frontend/terminal/terminal_frontend.hpp"
 #include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_screen.hpp"
 #include "platform/library.hpp"
@@ -228,11 +230,12 @@ TEST(TerminalPty, WithReleasesSpaceHeldWithTheCommaDoesNotEndASpacePrompt) {
   // key events only; the child's end tells when the prompt ended.
   PtySession session(kProtocolTerminal, [] {
     zorka::machine::Machine machine;
-    zorka::terminal::TerminalFrontend terminal(machine, 0, TerminalOptions{.keyboard_protocol = true});
+    zorka::terminal::TerminalFrontend terminal(TerminalOptions{.keyboard_protocol = true});
     if (!terminal.screen().keyboard_protocol()) return 92;
-    zorka::platform::Library lib(machine, terminal.driver());
+    zorka::live::LiveDriver driver(machine, terminal.device(), 0, zorka::live::host_start_time());
+    zorka::platform::Library lib(machine, driver);
     lib.wait_space();
-    terminal.finish();
+    terminal.finish(machine.screen);
     return 0;
   });
   ASSERT_TRUE(session.read_until(kKeyboardProtocolOn));

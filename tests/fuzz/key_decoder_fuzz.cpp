@@ -2,7 +2,7 @@
 // every kind, cut-off sequences, UTF-8 and broken UTF-8, pastes. What comes
 // out is single-byte keys only, never more keys than bytes went in, and the
 // same keys however the bytes were split into reads. Plain ASCII is passed on
-// key for key, the break keys (CTRL+C, CTRL+Z, CTRL+\\) left out. Mouse reports come out apart from the keys,
+// key for key. Mouse reports come out apart from the keys,
 // never more keys and reports together than bytes, with coordinates from 1,
 // and the same reports however the bytes were split.
 #include <cstddef>
@@ -50,19 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : bytes) plain = plain && c != 0x1B && static_cast<std::uint8_t>(c) < 0x80;
   for (const KeyEvent& event : at_once) {
     FUZZ_CHECK(event.ch < 0x80);
-    FUZZ_CHECK(!zorka::terminal::is_break_key(event.ch));
     FUZZ_CHECK(plain ? event.kind == KeyEvent::Kind::press : true);
   }
   if (plain) {
     FUZZ_CHECK(mice_at_once.empty());
-    std::size_t next = 0;
+    FUZZ_CHECK(at_once.size() == size);
     for (std::size_t i = 0; i < size; ++i) {
-      if (zorka::terminal::is_break_key(data[i])) continue;
       const std::uint8_t expected = data[i] == 0x7F ? 0x08 : data[i];  // the backspace key types BS
-      FUZZ_CHECK(next < at_once.size() && at_once[next].ch == expected);
-      ++next;
+      FUZZ_CHECK(at_once[i].ch == expected);
     }
-    FUZZ_CHECK(next == at_once.size());
   }
   return 0;
 }

@@ -212,7 +212,7 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::v
   } else if (byte == 0x7F) {
     out.push_back({0x08, KeyEvent::Kind::press});  // the backspace key types BS
   } else if (byte < 0x80) {
-    if (!is_break_key(byte)) out.push_back({byte, KeyEvent::Kind::press});
+    out.push_back({byte, KeyEvent::Kind::press});
   } else if (byte >= 0xC0 && byte < 0xF8) {
     utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
   }
@@ -246,7 +246,7 @@ void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out, std::vector<MouseEv
   } else if (!protocol_ || (final_byte != 'H' && final_byte != 'F')) {
     key = key_of_final(final_byte);
   }
-  if (key == 0 || is_break_key(static_cast<std::uint8_t>(key))) return;
+  if (key == 0) return;
   out.push_back({static_cast<std::uint8_t>(key), kind, protocol_});
 }
 

@@ -8,8 +8,7 @@
 // End, Page Up, Page Down, Insert and Delete as for the keypad with NumLock
 // off, so those keep the keypad's meaning; once the terminal speaks the
 // progressive keyboard protocol it tells the two apart, and then the
-// editing keys type nothing. The break keys CTRL+C, CTRL+Z and CTRL+\ type
-// nothing either, however they arrive. A lone ESC is only known as such when
+// editing keys type nothing. A lone ESC is only known as such when
 // nothing follows it for a moment, so the caller asks `expire` once the
 // moment has passed. Text beyond ASCII (UTF-8) is dropped: the game reads
 // single-byte keys only.
@@ -34,9 +33,6 @@ struct KeyEvent {
   bool release_reported = false;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
-
-// True for the break keys, which never reach the game.
-constexpr bool is_break_key(std::uint8_t ch) { return ch == 0x03 || ch == 0x1A || ch == 0x1C; }
 
 // A mouse report as the terminal sent it.
 struct MouseEvent {

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
 
@@ -29,7 +30,7 @@ struct TerminalError : std::runtime_error {
 };
 
 // Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = 128 + 1;
+inline constexpr int kHangUpStatus = live::kHangUpStatus;
 
 struct TerminalOptions {
   // Switch a terminal that speaks the progressive keyboard protocol to it
