@@ -488,6 +488,8 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     write_all(kOutputFd, kKeyboardProtocolOff);
     keyboard_protocol = false;
   }
+  // Made while the terminal's description is still at hand.
+  const std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
   ::endwin();
   std::fflush(stdout);
   if (mouse_tracking) {
@@ -497,11 +499,13 @@ void TerminalScreen::Impl::finish(bool leave_text) {
   write_all(kOutputFd, cursor_below);
   ::delscreen(screen);
   screen = nullptr;
-  ::tcsetattr(kInputFd, TCSADRAIN, &saved);
+  // Keys still unread (a release the keyboard protocol reported as the game
+  // ended, keys typed ahead) are dropped rather than handed to the shell.
+  ::tcsetattr(kInputFd, TCSAFLUSH, &saved);
   signals.reset();
   // The terminal has put back what it showed before the game: write the
   // final screen into it as plain text.
-  if (leave_text && alternate_screen) write_all(kOutputFd, final_text());
+  write_all(kOutputFd, text_left);
 }
 
 TerminalScreen::TerminalScreen(TerminalOptions options) : impl_(std::make_unique<Impl>()) {
