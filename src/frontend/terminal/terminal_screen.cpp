@@ -130,7 +130,9 @@ struct TerminalScreen::Impl {
   void update_crash_reset();
   bool confirm_power_off();
   [[nodiscard]] std::string move_to(int y, int x) const;
-  [[nodiscard]] std::string sgr_for(const machine::Attribute& attr) const;
+  // The attributes of a cell as curses draws it; without `black_ground`,
+  // plain cells keep the terminal's own background.
+  [[nodiscard]] std::string sgr_for(const machine::Attribute& attr, bool black_ground) const;
   void paint_wide_glyphs(int cursor_y, int cursor_x);
   [[nodiscard]] ViewLayout current_view(const machine::TextScreen& s) const {
     return layout_view(LINES, COLS, row_24_in_use(s));
@@ -236,7 +238,7 @@ std::string TerminalScreen::Impl::move_to(int y, int x) const {
   return moved == nullptr ? std::string() : without_padding(moved);
 }
 
-std::string TerminalScreen::Impl::sgr_for(const machine::Attribute& a) const {
+std::string TerminalScreen::Impl::sgr_for(const machine::Attribute& a, bool black_ground) const {
   std::string out = without_padding(capability("sgr0"));
   const auto colour_cap = [](const char* name, int colour) {
     std::string cap = capability(name);
@@ -250,6 +252,7 @@ std::string TerminalScreen::Impl::sgr_for(const machine::Attribute& a) const {
     out += colour_cap("setaf", COLOR_BLACK) + colour_cap("setab", colour);
   } else {
     out += colour_cap("setaf", colour);
+    if (black_ground) out += colour_cap("setab", COLOR_BLACK);
   }
   if (a.mode == machine::Mode::blink) out += without_padding(capability("blink"));
   return out;
@@ -259,7 +262,7 @@ void TerminalScreen::Impl::paint_wide_glyphs(int cursor_y, int cursor_x) {
   if (wide_glyphs.empty()) return;
   std::string out;
   for (const WideGlyph& g : wide_glyphs) {
-    out += move_to(g.y, g.x) + sgr_for(g.attr);
+    out += move_to(g.y, g.x) + sgr_for(g.attr, true);
     sjis::append_utf8(out, static_cast<std::uint32_t>(g.ch));
   }
   // Back to where curses believes the cursor and the attributes are: it
@@ -443,7 +446,7 @@ std::string TerminalScreen::Impl::final_text() const {
       const bool hidden = cell.attr.color == 0;  // black on black
       const bool shows = shows_something(cell);
       if (shows && (!current || !(*current == cell.attr))) {
-        line += sgr_for(cell.attr);
+        line += sgr_for(cell.attr, false);
         current = cell.attr;
       } else if (!shows && current && cell.attr.mode != machine::Mode::reverse) {
         line += plain;  // a blank in the terminal's own colours
