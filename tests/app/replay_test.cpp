@@ -92,7 +92,10 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
   spit(skipped, edit_key(text, 7, "78"));
   run = run_zorka("--headless --replay " + skipped, dir);
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err.rfind("zorka: " + skipped + ": line 7: the 4th key of the recording (byte 78h, 'x') was not taken", 0), 0U) << run.err;
+  EXPECT_EQ(
+      run.err.rfind("zorka: " + skipped + ": line 7: the 4th key of the recording (byte 78h, 'x') was not taken", 0),
+      0U)
+      << run.err;
 }
 
 TEST(Replay, AFinishedGameReplaysToItsEnd) {

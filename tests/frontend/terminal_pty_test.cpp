@@ -96,7 +96,9 @@ class PtySession {
     while (Clock::now() < until) read_some(until);
     return !ended();
   }
-  void send(std::string_view bytes) const { [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size()); }
+  void send(std::string_view bytes) const {
+    [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+  }
   void signal(int sig) const { ::kill(child_, sig); }
   // Waits for the child's end, reading all it writes; its wait status.
   int finish(Clock::duration patience = 5s) {
@@ -240,7 +242,7 @@ TEST(TerminalPty, WithReleasesSpaceHeldWithTheCommaDoesNotEndASpacePrompt) {
   });
   ASSERT_TRUE(session.read_until(kKeyboardProtocolOn));
   ASSERT_TRUE(session.read_until("\xe3\x82\xb9\xe3\x83\x9a"));  // the prompt's text (スペ) is up
-  session.send("\x1b[32u\x1b[44u");             // SPACE, then the comma, both held
+  session.send("\x1b[32u\x1b[44u");                             // SPACE, then the comma, both held
   // Far longer than a press without a release counts: still no end.
   EXPECT_TRUE(session.still_running_after(600ms)) << "SPACE held with the comma ended the prompt";
   session.send("\x1b[44;1:3u");  // the comma let go of: SPACE alone is down

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxSequence = 32;
 // left, right, up, down, page up, page down, home, end, insert, delete and
 // begin), each as the key printed on it.
 constexpr int kProtocolKeypadZero = 57399;
-constexpr char kProtocolKeypad[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '/', '*', '-', '+',
+constexpr char kProtocolKeypad[] = {'0',  '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '/', '*', '-', '+',
                                     '\r', '=', ',', '4', '6', '8', '2', '9', '3', '7', '1', '0', '.', '5'};
 
 // A cursor or keypad key named by the final byte of its sequence (CSI or

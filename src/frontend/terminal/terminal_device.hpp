@@ -38,9 +38,7 @@ class TerminalDevice : public live::Device {
   void poll(std::vector<live::Event>& events) override;
   [[nodiscard]] live::Clock::time_point now() const override { return presenter_.now(); }
 
-  [[nodiscard]] bool reports_releases() const override {
-    return presenter_.keyboard_protocol() || releases_seen_;
-  }
+  [[nodiscard]] bool reports_releases() const override { return presenter_.keyboard_protocol() || releases_seen_; }
   [[nodiscard]] bool has_mouse() const override { return presenter_.mouse_available(); }
   void track_mouse(bool on) override { presenter_.set_mouse_tracking(on); }
 

@@ -99,8 +99,8 @@ struct TerminalScreen::Impl {
   bool alternate_screen = false;  // the terminal restores its old contents on exit
   int cursor_shown = -1;          // as last set with curs_set
   bool mouse_available = false;
-  bool mouse_tracking = false;  // the terminal has been told to report the mouse
-  std::string reset;            // what a crash writes to restore the terminal, mouse aside
+  bool mouse_tracking = false;     // the terminal has been told to report the mouse
+  std::string reset;               // what a crash writes to restore the terminal, mouse aside
   bool keyboard_protocol = false;  // the terminal has been switched to it
   bool ambiguous_wide = false;     // the terminal draws ×, … and the like two columns wide
   std::string early_input;         // keys typed while the terminal was being asked
