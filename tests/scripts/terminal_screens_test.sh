@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The screens the terminal shows, attributes included, stay exactly as they
 # were: each is captured from an 80 x 25 tmux pane with its colours and
+# attributes, read cell by cell (a blank's invisible foreground aside), and
 # compared with the capture kept in tests/data/screens/NAME.TERM.txt, for TERM set to
 # tmux-256color and to xterm-256color (and the farewell also on a terminal
 # without an alternate screen, where it stays as drawn).
@@ -23,6 +24,12 @@ source "$(dirname "$0")/terminal_common.bash"
 }
 fixtures=$(cd "$(dirname "$0")/../data/screens" && pwd)
 capture_to=${ZORKA_SCREENS_CAPTURE:-}
+# Compared cell by cell: character, colours and attributes (screen_cells.py).
+cells=$(dirname "$0")/screen_cells.py
+command -v python3 >/dev/null || {
+  echo "python3 is not installed; skipping"
+  exit 77
+}
 [[ -n $capture_to ]] && mkdir -p "$capture_to"
 
 # The pane with its attributes and trailing blanks, once it has stood still.
@@ -48,7 +55,8 @@ check() {
     printf '%s\n' "$got" >"$capture_to/$1.$2.txt"
     return
   fi
-  if ! diff <(cat -v "$fixtures/$1.$2.txt") <(printf '%s\n' "$got" | cat -v) >"$tmp/diff"; then
+  printf '%s\n' "$got" >"$tmp/got"
+  if ! diff <(python3 "$cells" "$fixtures/$1.$2.txt") <(python3 "$cells" "$tmp/got") >"$tmp/diff"; then
     fail "$1 with TERM=$2 differs from its kept capture:"
     head -20 "$tmp/diff"
   fi

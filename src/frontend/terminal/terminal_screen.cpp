@@ -20,6 +20,7 @@
 
 #include "frontend/terminal/cell_glyph.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
+#include "frontend/terminal/sgr_squeeze.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
@@ -121,6 +122,7 @@ struct TerminalScreen::Impl {
   // it for the terminal in one write.
   int output_pipe[2] = {-1, -1};
   FILE* output = nullptr;
+  SgrSqueeze squeeze;
   std::optional<SignalWatch> signals;
   bool open = false;
   bool colors = false;
@@ -155,7 +157,9 @@ struct TerminalScreen::Impl {
   void draw_too_small();
   void put(int y, int x, wchar_t ch, const machine::Attribute& attr);
   void set_cursor(bool visible);
-  void send(std::string_view after = {});
+  // Sends what ncurses has written, then `after`, in one write; `last` before
+  // the terminal is handed back.
+  void send(std::string_view after = {}, bool last = false);
   void close_output();
   [[nodiscard]] std::string final_text() const;
 };
@@ -252,7 +256,7 @@ void TerminalScreen::Impl::set_cursor(bool visible) {
   cursor_shown = want;
 }
 
-void TerminalScreen::Impl::send(std::string_view after) {
+void TerminalScreen::Impl::send(std::string_view after, bool last) {
   std::string bytes;
   if (output != nullptr) std::fflush(output);
   char buffer[16384];
@@ -262,8 +266,9 @@ void TerminalScreen::Impl::send(std::string_view after) {
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  bytes += after;
-  write_all(kOutputFd, bytes);
+  std::string out = squeeze.feed(bytes, last);
+  out += after;
+  write_all(kOutputFd, out);
 }
 
 void TerminalScreen::Impl::close_output() {
@@ -285,6 +290,7 @@ void TerminalScreen::Impl::handle_signals() {
   if (signals->take_continue()) {
     // Back from a stop: the shell may have changed the terminal meanwhile.
     ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
+    squeeze.forget();
     ::clearok(curscr, TRUE);
     dirty = true;
   }
@@ -477,7 +483,7 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     cursor_below.insert(0, kMouseTrackingOff);
     mouse_tracking = false;
   }
-  send(cursor_below);
+  send(cursor_below, true);
   ::delscreen(screen);
   screen = nullptr;
   close_output();
