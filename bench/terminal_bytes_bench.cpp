@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,7 +195,14 @@ void BM_TerminalBytes(benchmark::State& state, const char* term) {
   zorka::terminal::use_utf8_locale();
   setenv("TERM", term, 1);
   const std::vector<Shown> shown = screens_of_long_game();
-  zorka::bench::TerminalLimit limit(term, kLines, kColumns);
+  std::optional<zorka::bench::TerminalLimit> terminal_limit;
+  try {
+    terminal_limit.emplace(term, kLines, kColumns);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());  // no terminfo for this type here
+    return;
+  }
+  zorka::bench::TerminalLimit& limit = *terminal_limit;
 
   // The fewest bytes for each frame, in the order the child shows them.
   std::vector<long> limits;
