@@ -94,7 +94,8 @@ std::vector<TermCell> TerminalLimit::cells_of(const machine::TextScreen& s) cons
   for (int i = 0; i < view.rows; ++i) {
     const int row = view.first_row + i;
     const bool hidden = row == machine::kRows - 1 && s.function_row_visible();
-    TermCell* line = &cells[static_cast<std::size_t>((view.top + i) * columns_ + view.left)];
+    const int first = (view.top + i) * columns_ + view.left;
+    TermCell* line = &cells[static_cast<std::size_t>(first)];
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = hidden ? blank : s.at(c, row);
       if (cell.part == machine::Cell::Part::right) {
@@ -174,7 +175,10 @@ long TerminalLimit::paint(const std::vector<TermCell>& want, bool cursor_on, int
   if (cursor_on != cursor_visible_) cost += length(cursor_on ? cnorm_ : civis_);
   cursor_visible_ = cursor_on;
   for (int r = 0; r < lines_; ++r) {
-    const auto at = [&](int c) { return static_cast<std::size_t>(r * columns_ + c); };
+    const auto at = [&](int c) {
+      const int index = r * columns_ + c;
+      return static_cast<std::size_t>(index);
+    };
     const auto changed = [&](int c) {
       if (!want[at(c)].looks_like(shown_[at(c)])) return true;
       // Half of a wide glyph changed: the glyph is written again.
