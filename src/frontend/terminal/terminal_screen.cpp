@@ -182,7 +182,9 @@ void TerminalScreen::Impl::start() {
   // The frontend reads keys itself and takes the signals below; the handlers
   // must be in place before ncurses looks for free signals to take.
   signals.emplace(kInputFd, saved, "\x1b[m\r\n");
-  if (::pipe2(output_pipe, O_CLOEXEC) != 0 || ::fcntl(output_pipe[0], F_SETFL, O_NONBLOCK) != 0 ||
+  // pipe and fcntl rather than pipe2, which macOS lacks.
+  if (::pipe(output_pipe) != 0 || ::fcntl(output_pipe[0], F_SETFD, FD_CLOEXEC) != 0 ||
+      ::fcntl(output_pipe[1], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(output_pipe[0], F_SETFL, O_NONBLOCK) != 0 ||
       (output = ::fdopen(output_pipe[1], "w")) == nullptr) {
     close_output();
     signals.reset();
