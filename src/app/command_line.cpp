@@ -25,6 +25,12 @@ double parse_speed(const std::string& text) {
   return value;
 }
 
+Language parse_language(const std::string& text) {
+  const std::optional<Language> language = language_from_code(text);
+  if (!language) throw UsageError("--lang wants en or ja, not '" + text + "'");
+  return *language;
+}
+
 }  // namespace
 
 std::string help_text() {
@@ -41,6 +47,8 @@ std::string help_text() {
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+         "  --lang en|ja     the game's texts in English or in the original Japanese\n"
+         "                   (default ja; a replay is shown as it was recorded)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
@@ -81,6 +89,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     } else if (arg == "--speed") {
       options.speed = parse_speed(value());
       speed_given = true;
+    } else if (arg == "--lang") {
+      options.language = parse_language(value());
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);

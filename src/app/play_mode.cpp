@@ -35,7 +35,7 @@ int run_play(const Options& options) {
     }
     terminal::TerminalFrontend& terminal = *opened;
     platform::Library lib(machine, terminal.driver());
-    Game game(lib);
+    Game game(lib, play_texts(options));
     std::optional<RecordingSession> session;
     if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(seed));
     try {

@@ -29,7 +29,7 @@ int run_terminal_replay(const Options& options) {
     terminal::ring_bells_on(machine, screen);
     ReplayDriver driver(*screen, recorded_keys(recording), pace);
     platform::Library lib(machine, driver);
-    Game game(lib);
+    Game game(lib, replay_texts(recording, options.language));
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
     bool game_ended = false;
     try {
