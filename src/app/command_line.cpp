@@ -47,8 +47,7 @@ std::string help_text() {
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
-         "  --lang en|ja     the game's texts in English or in the original Japanese\n"
-         "                   (default ja; a replay is shown as it was recorded)\n"
+         "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
