@@ -136,8 +136,8 @@ constinit const TextSet english_texts(
         {VICTORY_ARRIVED, "At long last, you have reached the exit."},
         {VICTORY_COLD_EYES, "  ...But the eyes of the people who see you back from your adventure are cold.  "},
         {VICTORY_PUNCHLINE,
-         "No wonder. You are a man, and you are wearing the St. Anna sailor suit, a girls'"
-         "school uniform. Being treated as a pervert is only to be expected."},
+         "No wonder. You, a man, are wearing the St. Anna sailor suit, a girls' school    "
+         "uniform. Being treated as a pervert is only to be expected."},
         {DEATH, "You ran out of strength and died before reaching the exit."},
         {FAREWELL, "Bye-bye-kiiin!\npresented by."},
         {FAREWELL_CREDIT, "zorka port team"},
