@@ -138,8 +138,6 @@ void pass(Game& game) {
 }  // namespace
 
 void Game::player_action(int command) {
-  static constexpr std::array<std::string_view, 6> kLabels = {"attack",       "fire_magic", "ice_magic",
-                                                              "drink potion", "escape",     "pass"};
   if (player.hp == 0) {
     return;
   }
@@ -148,7 +146,7 @@ void Game::player_action(int command) {
   }
 
   lib.locate(9, 20);
-  lib.print(kLabels[static_cast<std::size_t>(command - 1)]);
+  lib.print(texts.nth(TextId::LABEL_ATTACK, command - 1));  // the six labels run in key order
   switch (command) {
     case 1: attack(*this); break;
     case 2: cast_spell(*this, text(TextId::FIRE_ANNOUNCE), wrap16(2 * player.iq), 10, wrap16(10 * player.level)); break;
