@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -21,8 +22,9 @@ enum class Language : std::uint8_t { ja, en };
 #define ZORKA_TEXT_IDS(X)                                                                                              \
   /* title screen and ability entry */                                                                                 \
   X(TITLE_SERIES)                                                                                                      \
-  X(TITLE_NAME) X(TITLE_CHAPTER) X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) X(ABILITY_INTELLECT)                 \
-      X(ABILITY_STAMINA) X(ABILITY_FORTUNE) /* prologue, seven paragraphs on two pages */                              \
+  X(TITLE_NAME)                                                                                                        \
+  X(TITLE_CHAPTER) X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) X(ABILITY_INTELLECT) X(ABILITY_STAMINA)            \
+      X(ABILITY_FORTUNE) /* prologue, seven paragraphs on two pages */                                                 \
       X(PROLOGUE_1) X(PROLOGUE_2) X(PROLOGUE_3) X(PROLOGUE_4) X(PROLOGUE_5) X(PROLOGUE_6)                              \
           X(PROLOGUE_7) /* status panel */                                                                             \
       X(PANEL_TITLE) X(PANEL_CREDIT) X(PANEL_HEADING) X(PANEL_HP) X(PANEL_ATTACK) X(PANEL_DEFEND) X(PANEL_IQ)          \
@@ -54,9 +56,9 @@ enum class TextId : std::uint16_t {
 #undef ZORKA_TEXT_ENUM
 };
 
-#define ZORKA_TEXT_COUNT(name) +1
-inline constexpr std::size_t kTextCount = 0 ZORKA_TEXT_IDS(ZORKA_TEXT_COUNT);
-#undef ZORKA_TEXT_COUNT
+#define ZORKA_TEXT_ONE(name) 1,
+inline constexpr std::size_t kTextCount = std::initializer_list<int>{ZORKA_TEXT_IDS(ZORKA_TEXT_ONE)}.size();
+#undef ZORKA_TEXT_ONE
 
 // The id's name as written above, for messages and documents.
 std::string_view text_id_name(TextId id);

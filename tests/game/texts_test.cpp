@@ -171,6 +171,7 @@ std::string set_name(const TextSet& set) { return std::string(set.code()); }
 std::vector<std::string_view> names_of(const TextSet& set, Arg arg) {
   const auto run = [&set](TextId first, int count) {
     std::vector<std::string_view> names;
+    names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) names.push_back(set.nth(first, i));
     return names;
   };
