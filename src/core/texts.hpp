@@ -23,7 +23,8 @@ enum class Language : std::uint8_t { ja, en };
   /* title screen and ability entry */                                                                                 \
   X(TITLE_SERIES)                                                                                                      \
   X(TITLE_NAME)                                                                                                        \
-  X(TITLE_CHAPTER) X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) X(ABILITY_INTELLECT) X(ABILITY_STAMINA)            \
+  X(TITLE_CHAPTER)                                                                                                     \
+  X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) X(ABILITY_INTELLECT) X(ABILITY_STAMINA)                             \
       X(ABILITY_FORTUNE) /* prologue, seven paragraphs on two pages */                                                 \
       X(PROLOGUE_1) X(PROLOGUE_2) X(PROLOGUE_3) X(PROLOGUE_4) X(PROLOGUE_5) X(PROLOGUE_6)                              \
           X(PROLOGUE_7) /* status panel */                                                                             \
@@ -85,6 +86,11 @@ class TextSet {
       texts_[i] = e.text;
     }
   }
+
+  // A set made while the program runs, from the texts in id order (for
+  // tools and tests; the game's own sets are built at compile time).
+  TextSet(Language language, std::string_view code, const std::array<std::string_view, kTextCount>& texts)
+      : texts_(texts), language_(language), code_(code) {}
 
   [[nodiscard]] constexpr std::string_view operator[](TextId id) const { return texts_[static_cast<std::size_t>(id)]; }
   // The n-th of a run of ids (weapon n, monster kind n, ...).
