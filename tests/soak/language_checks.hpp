@@ -55,8 +55,10 @@ inline bool is_echo_cell(int column, int row) {
   return ((column == 22 || column == 23) && row >= 10 && row <= 12) || ((column == 23 || column == 24) && row == 19);
 }
 
-// Rows 0 to 17 as the panels draw them over a clear screen from `game`'s state.
-inline std::string stale_panel_cell(const Game& game, const machine::TextScreen& screen) {
+// The screen rows 0 to 17 against the panels drawn from `game`'s state over
+// a clear screen: all of it when `whole`, else the notice alone (columns 60
+// to 79 of rows 10 to 13), which no redraw ever changes.
+inline std::string stale_panel_cell(const Game& game, const machine::TextScreen& screen, bool whole) {
   machine::Machine scratch;
   headless::ScriptDriver no_keys("");
   platform::Library lib(scratch, no_keys);
@@ -67,8 +69,8 @@ inline std::string stale_panel_cell(const Game& game, const machine::TextScreen&
   lib.clear_screen();
   fresh.draw_status_panel();
   fresh.draw_notice_panel();
-  for (int row = 0; row < 18; ++row) {
-    for (int column = 0; column < machine::kColumns; ++column) {
+  for (int row = whole ? 0 : 10; row < (whole ? 18 : 14); ++row) {
+    for (int column = whole ? 0 : 60; column < machine::kColumns; ++column) {
       if (!(screen.at(column, row) == scratch.screen.at(column, row))) {
         return "the panels differ from a fresh drawing" + where(column, row) + ": '" + screen.row_text(row) +
                "' instead of '" + scratch.screen.row_text(row) + "'";
@@ -99,13 +101,16 @@ inline std::string translated_screen_fault(const Game& game, const machine::Text
       return "text reaches the right edge" + detail::where(machine::kColumns - 1, row);
     }
   }
-  // A key read (the cursor is shown for every one) during play: the panels
-  // were drawn from the state the game is in, and everything below the
-  // prompt has been cleared.
+  // During play the notice stands untouched by whatever the scouter or a
+  // battle writes. At a key read (the cursor is shown for every one) the
+  // panels were drawn from the state the game is in, and everything below
+  // the prompt has been cleared.
   const std::string heading = sjis::to_utf8(game.text(TextId::PANEL_HEADING));
-  if (screen.cursor_visible() && screen.row_text(2) == heading && game.player.level != 100) {
-    std::string fault = detail::stale_panel_cell(game, screen);
-    if (!fault.empty()) return fault;
+  if (screen.row_text(2) != heading || game.player.level == 100) return "";
+  const bool key_read = screen.cursor_visible();
+  std::string fault = detail::stale_panel_cell(game, screen, key_read);
+  if (!fault.empty()) return fault;
+  if (key_read) {
     for (int row = 22; row < machine::kRows; ++row) {
       if (!screen.row_text(row).empty())
         return "row " + std::to_string(row) + " not cleared: '" + screen.row_text(row) + "'";
