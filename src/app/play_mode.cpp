@@ -1,13 +1,14 @@
 #include "app/play_mode.hpp"
 
-#include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <optional>
 
+#include "app/file_io.hpp"
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_terminal.hpp"
+#include "app/shown_text.hpp"
+#include "app/standard_output.hpp"
 #include "core/game.hpp"
 #include "frontend/terminal/terminal_driver.hpp"
 
@@ -15,25 +16,21 @@ namespace zorka::app {
 
 int run_play(const Options& options) {
   if (!options.replay_file.empty()) return run_terminal_replay(options);
-  // The recording file is made before the terminal is taken over, so that a
-  // file that exists is refused with a plain message.
-  std::optional<RecordingWriter> writer;
-  if (!options.record_file.empty()) writer.emplace(options.record_file);
+  // A name that is taken is refused with a plain message before the
+  // terminal is taken over; the file itself is made only once the terminal's
+  // signal handlers are in place, so that no signal can leave it empty.
+  if (!options.record_file.empty()) check_new_name(options.record_file);
   // Without --seed the clock picks the maze, as in the original: its low 8
   // bits at start-up.
   const int seed = options.seed ? *options.seed : static_cast<int>(std::time(nullptr) & 0xFF);
 
   machine::Machine machine;
+  std::optional<RecordingWriter> writer;
   int status = 0;
+  bool interrupted = false;
   {
-    std::optional<terminal::TerminalFrontend> opened;
-    try {
-      opened.emplace(machine, seed);
-    } catch (const terminal::TerminalError&) {
-      if (writer) std::remove(writer->path().c_str());  // nothing was played: leave no file behind
-      throw;
-    }
-    terminal::TerminalFrontend& terminal = *opened;
+    terminal::TerminalFrontend terminal(machine, seed);
+    if (!options.record_file.empty()) writer.emplace(options.record_file);
     platform::Library lib(machine, terminal.driver());
     Game game(lib);
     std::optional<RecordingSession> session;
@@ -41,21 +38,26 @@ int run_play(const Options& options) {
     try {
       status = game.run();
       if (session) session->game_ended();
+      if (writer) writer->sync();
       terminal.finish();  // the farewell stays readable in the terminal
     } catch (const machine::InputEnded& ended) {
       status = ended.status;  // the terminal is restored as the frontend goes
+      interrupted = true;
+      if (writer) writer->interrupted();
+      if (writer) writer->sync();
     }
   }
   // Below the farewell, on the normal screen: how to play this maze again.
   if (status != terminal::kHangUpStatus) {
-    std::cout << "zorka: this was maze " << seed << "; play it again with --seed " << seed;
-    if (writer) std::cout << " (recorded to " << writer->path() << ")";
-    std::cout << '\n' << std::flush;
+    std::string line = "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " +
+                       std::to_string(seed);
+    if (writer) {
+      line += " (recorded to " + shown(writer->path()) +
+              (interrupted ? "; the game was cut short, so the recording ends there)" : ")");
+    }
+    write_stdout(line + "\n");
   }
-  if (writer && !writer->failure().empty()) {
-    std::cerr << "zorka: " << writer->failure() << '\n';
-    return 2;
-  }
+  if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   return status;
 }
 

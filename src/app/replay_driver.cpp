@@ -9,14 +9,15 @@ namespace zorka::app {
 ReplayDriver::ReplayDriver(terminal::Presenter& presenter, std::string keys, const ReplayPace& pace)
     : presenter_(presenter), keys_(std::move(keys)), pace_(pace) {}
 
-void ReplayDriver::sync(machine::Machine& /*machine*/) {
+void ReplayDriver::viewer_keys(std::string_view keys) {
   // The viewer's keys are not the game's; only q and CTRL+C mean something.
-  const std::string input = presenter_.read_input();
-  if (input.find_first_of("qQ\x03") != std::string::npos) {
+  if (keys.find_first_of("qQ\x03") != std::string_view::npos) {
     stopped_ = true;
     throw machine::InputEnded{kReplayStopped};
   }
 }
+
+void ReplayDriver::sync(machine::Machine& /*machine*/) { viewer_keys(presenter_.read_input()); }
 
 void ReplayDriver::pass(machine::Machine& machine, double seconds) {
   presenter_.show(machine.screen);

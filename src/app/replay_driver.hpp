@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "app/replay_pace.hpp"
 #include "frontend/terminal/presenter.hpp"
@@ -24,6 +25,10 @@ class ReplayDriver : public machine::Driver {
   void sync(machine::Machine& machine) override;
   void wait(machine::Machine& machine, machine::WaitFor what) override;
   void delay(machine::Machine& machine, std::int32_t iterations) override;
+
+  // Keys the viewer pressed: q (or CTRL+C) stops the replay (throws
+  // machine::InputEnded); the others mean nothing.
+  void viewer_keys(std::string_view keys);
 
   // Number of recorded keys handed to the game so far.
   [[nodiscard]] std::size_t fed() const { return next_; }

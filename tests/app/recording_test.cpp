@@ -75,7 +75,7 @@ TEST(Recording, MalformedFilesNameTheLine) {
   const std::string head = "zorka recording 1\nseed 3\n";
   const struct {
     std::string text;
-    int line;
+    std::uint64_t line;
     std::string says;
   } cases[] = {
       {"", 1, "empty"},
@@ -99,7 +99,8 @@ TEST(Recording, MalformedFilesNameTheLine) {
       {head + "key 20 junk\n", 3, "unexpected 'junk'"},
       {head + "keys 20\n", 3, "unexpected 'keys'"},
       {head + "key 20\nend\nkey 20\n", 5, "after the end"},
-      {head + "key 20\nkey 3", 4, "cut off"},
+      {"zorka recording 1\nseed 3", 2, "cut off"},
+      {std::string("zorka recording 1\n\0\0", 20), 2, "NUL bytes"},
       {head + std::string("key 20\nke\0y 20\n", 15), 4, "not text"},
       {head + std::string("\x00\x01\xff\xfe\n", 5), 3, "not text"},
       {head + "\x80\x81\n", 3,

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto parsed = app::parse_recording(text);
   if (const auto* error = std::get_if<app::RecordingError>(&parsed)) {
-    FUZZ_CHECK(error->line >= 0);
+    FUZZ_CHECK(error->line >= 1);
     FUZZ_CHECK(!error->message.empty());
     FUZZ_CHECK(error->message.find('\n') == std::string::npos);  // one line on stderr
     return 0;
