@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -30,6 +34,53 @@ mode_t creation_mode() {
 std::string temporary_pattern(const std::string& path) {
   const std::filesystem::path target(path);
   return (target.parent_path() / ("." + target.filename().string() + ".zorka-XXXXXX")).string();
+}
+
+// The temporary files of the exports in progress, for a signal that ends the
+// run to take along: an interrupted export leaves nothing behind.
+std::array<std::atomic<char*>, 8> g_temporaries{};
+
+void on_ending_signal(int sig) {
+  for (auto& slot : g_temporaries) {
+    if (char* path = slot.load()) ::unlink(path);
+  }
+  std::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void take_ending_signals() {
+  static bool taken = false;
+  if (taken) return;
+  taken = true;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU}) {
+    struct sigaction previous {};
+    // Signals that were set to be ignored, or that someone else takes, stay so.
+    if (::sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = on_ending_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+void keep_temporary(const std::string& path) {
+  take_ending_signals();
+  for (auto& slot : g_temporaries) {
+    char* expected = nullptr;
+    char* copy = ::strdup(path.c_str());
+    if (copy != nullptr && slot.compare_exchange_strong(expected, copy)) return;
+    std::free(copy);
+  }
+}
+
+void forget_temporary(const std::string& path) {
+  for (auto& slot : g_temporaries) {
+    char* held = slot.load();
+    if (held != nullptr && path == held && slot.compare_exchange_strong(held, nullptr)) {
+      std::free(held);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -79,6 +130,7 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw FileError(shown(path_) + ": cannot create: " + std::strerror(errno));
   temporary_ = name.data();
+  keep_temporary(temporary_);
 }
 
 OutputFile::~OutputFile() {
@@ -87,7 +139,9 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::remove_temporary() {
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  forget_temporary(temporary_);
   temporary_.clear();
 }
 
@@ -140,6 +194,7 @@ bool OutputFile::commit() {
       if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         fail("cannot put it in place", errno);
       } else {
+        forget_temporary(temporary_);
         temporary_.clear();
       }
     } else if (::link(temporary_.c_str(), path_.c_str()) != 0) {
@@ -152,6 +207,7 @@ bool OutputFile::commit() {
       } else if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         fail("cannot put it in place", errno);
       } else {
+        forget_temporary(temporary_);
         temporary_.clear();
       }
     }

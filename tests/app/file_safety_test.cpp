@@ -179,6 +179,14 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
          EXPECT_EQ(slurp(d.file("out.bin")), "precious\n");
          no_temporaries(d);
        }},
+      // A run ended by a signal takes its unfinished stream along.
+      {"SIGTERM during a stream",
+       [](const TempDir& d) { spit(d.file("big.keys"), "094 \r\r" + std::string(8000000, '1')); },
+       "@Z --headless --seed 1 --keys big.keys --stream out.bin & sleep 0.5; kill -TERM $!; wait $! 2>/dev/null", 143, "",
+       [=](const TempDir& d) {
+         absent("out.bin")(d);
+         no_temporaries(d);
+       }},
       // Options that would be ignored, or are given twice.
       {"--maze with --record", nullptr, "@Z --maze 3 --record x", 2, "--record cannot be used with --maze", absent("x")},
       {"--help with --seed", nullptr, "@Z --help --seed 3", 2, "--seed cannot be used with --help", nullptr},
