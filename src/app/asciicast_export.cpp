@@ -4,11 +4,11 @@
 
 #include "app/asciicast_painter.hpp"
 #include "app/asciicast_writer.hpp"
-#include "app/recording_file.hpp"
 #include "app/file_io.hpp"
 #include "app/output_file.hpp"
-#include "app/shown_text.hpp"
+#include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
+#include "app/shown_text.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 
@@ -102,7 +102,8 @@ int run_asciicast_export(const Options& options) {
     // The cast is whole, but of a game that the recording does not finish.
     std::cerr << "zorka: "
               << (recording.cut ? cut_message(options.replay_file, recording, recording.keys.size())
-                                : shown(options.replay_file) + ": the game was interrupted, so the cast ends before the game does")
+                                : shown(options.replay_file) +
+                                      ": the game was interrupted, so the cast ends before the game does")
               << '\n';
   }
   return result.status;

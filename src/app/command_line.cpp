@@ -93,9 +93,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       if (args[i + 1].empty()) throw UsageError(arg + " needs a value, not an empty one");
       return args[++i];
     };
-    static constexpr std::string_view kOptions[] = {"--help",   "--version", "--headless", "--seed",
-                                                    "--keys",   "--replay",  "--record",   "--stream",
-                                                    "--screen", "--asciicast", "--speed",  "--maze"};
+    static constexpr std::string_view kOptions[] = {"--help",   "--version",   "--headless", "--seed",
+                                                    "--keys",   "--replay",    "--record",   "--stream",
+                                                    "--screen", "--asciicast", "--speed",    "--maze"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
@@ -151,7 +151,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
     if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");
-    if (given_option("--speed")) throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
+    if (given_option("--speed"))
+      throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
     options.action = Action::headless;
     reject_ignored(given, options.action, replay, "--headless");
     return options;

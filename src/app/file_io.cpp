@@ -15,8 +15,8 @@ namespace zorka::app {
 namespace {
 
 std::string too_large(const std::string& path, std::size_t limit) {
-  return shown(path) + ": too large for a key script or recording (zorka reads at most " +
-         std::to_string(limit >> 20) + " MiB)";
+  return shown(path) + ": too large for a key script or recording (zorka reads at most " + std::to_string(limit >> 20) +
+         " MiB)";
 }
 
 // Closes the descriptor however the reading ends.
@@ -56,7 +56,8 @@ void read_pieces(const std::string& path, const std::function<void(std::string_v
 
 std::string read_file(const std::string& path, std::size_t limit) {
   std::string text;
-  read_pieces(path, [&text](std::string_view piece) { text.append(piece); }, limit);
+  read_pieces(
+      path, [&text](std::string_view piece) { text.append(piece); }, limit);
   return text;
 }
 

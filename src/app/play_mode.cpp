@@ -49,8 +49,8 @@ int run_play(const Options& options) {
   }
   // Below the farewell, on the normal screen: how to play this maze again.
   if (status != terminal::kHangUpStatus) {
-    std::string line = "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " +
-                       std::to_string(seed);
+    std::string line =
+        "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " + std::to_string(seed);
     if (writer) {
       line += " (recorded to " + shown(writer->path()) +
               (interrupted ? "; the game was cut short, so the recording ends there)" : ")");

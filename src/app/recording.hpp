@@ -46,7 +46,7 @@ std::string checkpoint_text(const Checkpoint& checkpoint);
 
 struct RecordedKey {
   std::uint8_t key = 0;
-  Checkpoint checkpoint;  // the game as it took this key
+  Checkpoint checkpoint;   // the game as it took this key
   std::uint64_t line = 0;  // line of the file, from 1
 };
 

@@ -69,7 +69,8 @@ void check_run_files(const std::vector<FileUse>& files, bool stdout_free, bool s
     }
     on_stdout = &file;
   }
-  const std::optional<Identity> stdout_file = (on_stdout != nullptr || stdout_used) ? identity_of_stdout() : std::nullopt;
+  const std::optional<Identity> stdout_file =
+      (on_stdout != nullptr || stdout_used) ? identity_of_stdout() : std::nullopt;
 
   struct Known {
     const FileUse* use;

@@ -56,7 +56,8 @@ std::string shown(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t length = printable_utf8(text, i);
-    const std::string piece = length > 0 ? std::string(text.substr(i, length)) : escaped(static_cast<std::uint8_t>(text[i]));
+    const std::string piece =
+        length > 0 ? std::string(text.substr(i, length)) : escaped(static_cast<std::uint8_t>(text[i]));
     if (out.size() + piece.size() > kShownArgumentBytes) return out + "...";
     out += piece;
     i += length > 0 ? length : 1;

@@ -83,7 +83,7 @@ struct Case {
   std::function<void(const TempDir&)> setup;  // may be empty
   std::string command;
   int status;
-  std::string says;  // in the one line on stderr; empty: stderr stays empty
+  std::string says;                          // in the one line on stderr; empty: stderr stays empty
   std::function<void(const TempDir&)> then;  // further checks, may be empty
 };
 
@@ -143,8 +143,8 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       {"--keys \"\"", nullptr, "@Z --headless --keys ''", 2, "--keys needs a value", nullptr},
       {"--speed \"\"", nullptr, "@Z --replay game.zrk --speed ''", 2, "--speed needs a value", nullptr},
       // A failed start leaves nothing of this run behind.
-      {"--stream that cannot be made", nullptr, "@Z --headless --keys keys --record new.zrk --stream /nonexistent/s",
-       2, "/nonexistent/s: cannot create", absent("new.zrk")},
+      {"--stream that cannot be made", nullptr, "@Z --headless --keys keys --record new.zrk --stream /nonexistent/s", 2,
+       "/nonexistent/s: cannot create", absent("new.zrk")},
       {"--record with no terminal", nullptr, "@Z --record new.zrk", 2, "must be a terminal", absent("new.zrk")},
       // Inputs are read with a limit; memory and size troubles are errors.
       {"--keys /dev/zero", nullptr, "@Z --headless --keys /dev/zero", 2, "too large", nullptr},
@@ -164,7 +164,8 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
          std::string text = slurp(d.file("game.zrk"));
          spit(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
        },
-       "@Z --replay game.zrk --asciicast out.cast", 4, "game.zrk: line ", [=](const TempDir& d) {
+       "@Z --replay game.zrk --asciicast out.cast", 4, "game.zrk: line ",
+       [=](const TempDir& d) {
          absent("out.cast")(d);
          no_temporaries(d);
        }},
@@ -182,13 +183,15 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       // A run ended by a signal takes its unfinished stream along.
       {"SIGTERM during a stream",
        [](const TempDir& d) { spit(d.file("big.keys"), "094 \r\r" + std::string(8000000, '1')); },
-       "@Z --headless --seed 1 --keys big.keys --stream out.bin & sleep 0.5; kill -TERM $!; wait $! 2>/dev/null", 143, "",
+       "@Z --headless --seed 1 --keys big.keys --stream out.bin & sleep 0.5; kill -TERM $!; wait $! 2>/dev/null", 143,
+       "",
        [=](const TempDir& d) {
          absent("out.bin")(d);
          no_temporaries(d);
        }},
       // Options that would be ignored, or are given twice.
-      {"--maze with --record", nullptr, "@Z --maze 3 --record x", 2, "--record cannot be used with --maze", absent("x")},
+      {"--maze with --record", nullptr, "@Z --maze 3 --record x", 2, "--record cannot be used with --maze",
+       absent("x")},
       {"--help with --seed", nullptr, "@Z --help --seed 3", 2, "--seed cannot be used with --help", nullptr},
       {"--speed with --headless", nullptr, "@Z --headless --replay game.zrk --speed 2", 2,
        "--speed cannot be used with --headless", nullptr},

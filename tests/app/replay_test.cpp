@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/file_io.hpp"
-#include "app/recording.hpp"
 #include "app/output_file.hpp"
+#include "app/recording.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {

@@ -25,8 +25,8 @@ volatile std::sig_atomic_t g_reset_size = 0;
 // Every signal whose default action ends the process, so that none of them
 // leaves the terminal in the game's modes: those sent to end the game (and
 // the two that mean a redraw) are noted; the faults are crashes.
-constexpr int kNoted[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                          SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGIO,
+constexpr int kNoted[] = {SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                          SIGPIPE,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGIO,
 #ifdef SIGPWR
                           SIGPWR,
 #endif
@@ -39,7 +39,7 @@ constexpr int kNoted[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2
 #ifdef SIGLOST
                           SIGLOST,
 #endif
-                          SIGWINCH, SIGCONT};
+                          SIGWINCH,  SIGCONT};
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer reports faults from its own handlers; keep them.
 constexpr int kCrashes[] = {SIGABRT, SIGTRAP, SIGSYS};
