@@ -73,7 +73,11 @@ void reject_ignored(const std::vector<std::string>& given, Action action, bool r
   const std::vector<std::string_view> allowed = allowed_with(action, replay);
   for (const std::string& option : given) {
     if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
-      throw UsageError(option + " cannot be used with " + main + " (it would be ignored)");
+      std::string message = option;
+      message += " cannot be used with ";
+      message += main;
+      message += " (it would be ignored)";
+      throw UsageError(message);
     }
   }
 }
@@ -151,8 +155,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
     if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");
-    if (given_option("--speed"))
+    if (given_option("--speed")) {
       throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
+    }
     options.action = Action::headless;
     reject_ignored(given, options.action, replay, "--headless");
     return options;

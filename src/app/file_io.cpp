@@ -37,7 +37,7 @@ void read_pieces(const std::string& path, const std::function<void(std::string_v
   if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
     throw FileError(too_large(path, limit));
   }
-  std::array<char, 64 * 1024> buffer{};
+  std::array<char, std::size_t{64} * 1024> buffer{};
   std::size_t total = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());

@@ -32,7 +32,7 @@ class StreamOut {
   }
 
  private:
-  static constexpr std::size_t kPiece = 64 * 1024;
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
   OutputFile& file_;
   std::string buffer_;
 };

@@ -91,8 +91,9 @@ void check_new_name(const std::string& path) {
   if (::lstat(path.c_str(), &info) == 0) throw FileError(exists_message(path));
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   const std::string where = folder.empty() ? "." : folder.string();
-  if (::access(where.c_str(), W_OK | X_OK) != 0)
+  if (::access(where.c_str(), W_OK | X_OK) != 0) {
     throw FileError(shown(path) + ": cannot create: " + std::strerror(errno));
+  }
 }
 
 OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : path_(std::move(path)), kind_(kind) {
