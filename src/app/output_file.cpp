@@ -119,6 +119,7 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
       throw FileError(shown(path_) + ": is a symbolic link; not writing through it (name the file itself)");
     }
     if (!S_ISREG(target.st_mode)) throw FileError(shown(path_) + ": not an ordinary file; not replacing it");
+    mode_ = target.st_mode & 07777;  // the file that is replaced keeps its permissions
   }
   if (mode == OutputMode::journal) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -187,7 +188,7 @@ bool OutputFile::commit() {
     sync();
     return failure_.empty();
   }
-  if (failure_.empty() && ::fchmod(fd_, creation_mode()) != 0) fail("cannot set its mode", errno);
+  if (failure_.empty() && ::fchmod(fd_, mode_ != 0 ? mode_ : creation_mode()) != 0) fail("cannot set its mode", errno);
   if (failure_.empty() && ::fsync(fd_) != 0) fail("cannot save", errno);
   if (failure_.empty() && ::close(fd_) != 0) fail("cannot save", errno);
   fd_ = -1;

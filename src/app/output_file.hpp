@@ -12,6 +12,8 @@
 //   a FIFO) is written in place.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,7 @@ class OutputFile {
   OutputKind kind_;
   std::string temporary_;  // the export's file until commit(); empty otherwise
   int fd_ = -1;
+  mode_t mode_ = 0;  // the permissions of the file an export replaces
   bool owned_ = true;
   bool committed_ = false;
   std::string failure_;

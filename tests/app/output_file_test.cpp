@@ -86,3 +86,19 @@ TEST(OutputFile, AJournalIsThereAtOnceAndGrowsWithEveryWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string path = dir.file("game.bin");
+  spit(path, "old\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  OutputFile out(path, OutputKind::replaceable);
+  out.write("new\n");
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
