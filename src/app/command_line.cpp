@@ -44,6 +44,7 @@ std::string help_text() {
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
+         "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
@@ -61,7 +62,8 @@ std::vector<std::string_view> allowed_with(Action action, bool replay) {
     case Action::version: return {"--version"};
     case Action::maze: return {"--maze"};
     case Action::asciicast: return {"--replay", "--asciicast", "--speed"};
-    case Action::headless: return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen"};
+    case Action::headless:
+      return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png"};
     case Action::play:
       if (replay) return {"--replay", "--speed"};
       return {"--seed", "--record"};
@@ -97,9 +99,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       if (args[i + 1].empty()) throw UsageError(arg + " needs a value, not an empty one");
       return args[++i];
     };
-    static constexpr std::string_view kOptions[] = {"--help",   "--version",   "--headless", "--seed",
-                                                    "--keys",   "--replay",    "--record",   "--stream",
-                                                    "--screen", "--asciicast", "--speed",    "--maze"};
+    static constexpr std::string_view kOptions[] = {"--help",      "--version", "--headless", "--seed",   "--keys",
+                                                    "--replay",    "--record",  "--stream",   "--screen", "--png",
+                                                    "--asciicast", "--speed",   "--maze"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
@@ -117,6 +119,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.stream_file = value();
     } else if (arg == "--screen") {
       options.print_screen = true;
+    } else if (arg == "--png") {
+      options.png_file = value();
     } else if (arg == "--asciicast") {
       options.asciicast_file = value();
     } else if (arg == "--speed") {
@@ -151,6 +155,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
     return options;
   }
   if (given_option("--headless")) {
+    if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
+      throw UsageError("--png - cannot share standard output with --stream - or --screen");
+    }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
@@ -162,8 +169,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     reject_ignored(given, options.action, replay, "--headless");
     return options;
   }
-  if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen) {
-    throw UsageError("--keys, --stream and --screen need --headless");
+  if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen || !options.png_file.empty()) {
+    throw UsageError("--keys, --stream, --screen and --png need --headless");
   }
   if (replay && !options.record_file.empty()) throw UsageError("--record and --replay cannot be used together");
   options.action = Action::play;

@@ -11,9 +11,11 @@
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
+#include "app/screen_png.hpp"
 #include "app/standard_output.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "frontend/shared/pixel_screen.hpp"
 
 namespace zorka::app {
 namespace {
@@ -45,10 +47,14 @@ int run_headless(const Options& options) {
   if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
   const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
 
-  // The outputs: the stream first, the recording last, so that a failure to
-  // make either leaves nothing behind.
+  // The outputs: the stream and the picture first, the recording last, so
+  // that a failure to make any of them leaves nothing behind.
   std::optional<OutputFile> stream_file;
   if (!options.stream_file.empty()) stream_file.emplace(options.stream_file, OutputKind::replaceable);
+  // The picture is made at the end, but its file now, so that a path that
+  // cannot be written is refused before the game runs.
+  std::optional<OutputFile> png_file;
+  if (!options.png_file.empty()) png_file.emplace(options.png_file, OutputKind::replaceable);
   std::optional<RecordingWriter> writer;
   if (!options.record_file.empty()) writer.emplace(options.record_file);
 
@@ -84,9 +90,14 @@ int run_headless(const Options& options) {
   if (checker) status = checker->finish(game_ended, status);
   if (writer) writer->sync();
   if (stream) stream->flush();
-  // A stream of a replay that disagreed with its recording is not kept.
+  // A stream or picture of a replay that disagreed with its recording is not kept.
   if (stream_file && status != kReplayDesync && !stream_file->commit()) throw FileError(stream_file->failure());
   if (options.print_screen) write_stdout(machine.screen.text());
+  if (png_file && status != kReplayDesync) {
+    // Blinking text in its visible phase, so the picture shows everything.
+    png_file->write(encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown)));
+    if (!png_file->commit()) throw FileError(png_file->failure());
+  }
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *checker->desync()) << '\n';

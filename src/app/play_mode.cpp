@@ -1,37 +1,43 @@
 #include "app/play_mode.hpp"
 
 #include <ctime>
+#include <memory>
 #include <optional>
 
 #include "app/file_io.hpp"
+#include "app/frontends.hpp"
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
-#include "app/replay_terminal.hpp"
+#include "app/replay_live.hpp"
 #include "app/shown_text.hpp"
 #include "app/standard_output.hpp"
 #include "core/game.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/live/host_clock.hpp"
+#include "frontend/live/live_driver.hpp"
 
 namespace zorka::app {
 
 int run_play(const Options& options) {
-  if (!options.replay_file.empty()) return run_terminal_replay(options);
+  if (!options.replay_file.empty()) return run_live_replay(options);
+  const FrontendEntry& frontend_entry = find_frontend(options.frontend);
   // A name that is taken is refused with a plain message before the
-  // terminal is taken over; the file itself is made only once the terminal's
+  // frontend takes over; the file itself is made only once the frontend's
   // signal handlers are in place, so that no signal can leave it empty.
   if (!options.record_file.empty()) check_new_name(options.record_file);
   // Without --seed the clock picks the maze, as in the original: its low 8
   // bits at start-up.
-  const int seed = options.seed ? *options.seed : static_cast<int>(std::time(nullptr) & 0xFF);
+  const live::StartTime start = live::host_start_time();
+  const int seed = options.seed ? *options.seed : static_cast<int>(start.seconds & 0xFF);
 
   machine::Machine machine;
   std::optional<RecordingWriter> writer;
   int status = 0;
   bool interrupted = false;
   {
-    terminal::TerminalFrontend terminal(machine, seed);
+    const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
     if (!options.record_file.empty()) writer.emplace(options.record_file);
-    platform::Library lib(machine, terminal.driver());
+    live::LiveDriver driver(machine, frontend->device(), seed, start);
+    platform::Library lib(machine, driver);
     Game game(lib);
     std::optional<RecordingSession> session;
     if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(seed));
@@ -39,16 +45,16 @@ int run_play(const Options& options) {
       status = game.run();
       if (session) session->game_ended();
       if (writer) writer->sync();
-      terminal.finish();  // the farewell stays readable in the terminal
+      frontend->finish(machine.screen);  // the farewell stays readable
     } catch (const machine::InputEnded& ended) {
-      status = ended.status;  // the terminal is restored as the frontend goes
+      status = ended.status;  // everything is given back as the frontend goes
       interrupted = true;
       if (writer) writer->interrupted();
       if (writer) writer->sync();
     }
   }
   // Below the farewell, on the normal screen: how to play this maze again.
-  if (status != terminal::kHangUpStatus) {
+  if (status != live::kHangUpStatus) {
     std::string line =
         "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " + std::to_string(seed);
     if (writer) {

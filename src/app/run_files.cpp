@@ -53,6 +53,7 @@ std::vector<FileUse> run_files(const Options& options) {
   input("--replay", options.replay_file);
   output("--record", options.record_file, OutputKind::new_name);
   output("--stream", options.stream_file, OutputKind::replaceable);
+  output("--png", options.png_file, OutputKind::replaceable);
   output("--asciicast", options.asciicast_file, OutputKind::new_name);
   return files;
 }

@@ -123,6 +123,10 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
        "game.zrk: is the file given to --replay", intact("game.zrk")},
       {"--stream onto the key script", nullptr, "@Z --headless --keys keys --stream keys", 2,
        "keys: is the file given to --keys", [](const TempDir& d) { EXPECT_EQ(slurp(d.file("keys")), kKeys); }},
+      {"--png onto the replayed recording", nullptr, "@Z --headless --replay game.zrk --png game.zrk", 2,
+       "game.zrk: is the file given to --replay; --png would destroy it", intact("game.zrk")},
+      {"--png and --stream on one file", link_to("precious", "hard", true),
+       "@Z --headless --keys keys --png precious --stream hard", 2, "name the same file", intact("precious")},
       {"--record and --stream on one name", nullptr, "@Z --headless --keys keys --record x --stream ./x", 2,
        "--record and --stream name the same file", absent("x")},
       {"--stream through a symbolic link to the input", link_to("game.zrk", "link", false),
@@ -187,6 +191,16 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
        "",
        [=](const TempDir& d) {
          absent("out.bin")(d);
+         no_temporaries(d);
+       }},
+      {"--png of a disagreeing replay",
+       [](const TempDir& d) {
+         std::string text = slurp(d.file("game.zrk"));
+         spit(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
+       },
+       "@Z --headless --replay game.zrk --png out.png", 4, "game.zrk: line ",
+       [=](const TempDir& d) {
+         absent("out.png")(d);
          no_temporaries(d);
        }},
       // Options that would be ignored, or are given twice.

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
 
@@ -30,7 +31,7 @@ struct TerminalError : std::runtime_error {
 };
 
 // Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = 128 + 1;
+inline constexpr int kHangUpStatus = live::kHangUpStatus;
 
 class TerminalScreen : public Presenter {
  public:
@@ -58,7 +59,7 @@ class TerminalScreen : public Presenter {
   // Sees what the terminal sends while show() waits for a terminal large
   // enough (those keys are dropped after it); it may throw
   // machine::InputEnded to end the wait, as a replay's q does.
-  void on_hidden_input(std::function<void(std::string_view)> hook);
+  void on_hidden_input(std::function<void(std::string_view)> hook) override;
 
   // The terminal type is known to report the mouse.
   [[nodiscard]] bool mouse_available() const override;

@@ -1,21 +1,21 @@
-#include "app/replay_terminal.hpp"
+#include "app/replay_live.hpp"
 
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/frontends.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
 #include "app/standard_output.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
-#include "frontend/terminal/terminal_screen.hpp"
 
 namespace zorka::app {
 
-int run_terminal_replay(const Options& options) {
+int run_live_replay(const Options& options) {
+  const FrontendEntry& frontend_entry = find_frontend(options.frontend);
   const Recording recording = load_recording(options.replay_file);
   ReplayPace pace;
   pace.speed = options.speed;
@@ -27,11 +27,10 @@ int run_terminal_replay(const Options& options) {
   std::optional<RecordingError> desync;
   std::size_t keys_taken = 0;
   {
-    const auto screen = std::make_shared<terminal::TerminalScreen>();
-    terminal::ring_bells_on(machine, screen);
-    ReplayDriver driver(*screen, recorded_keys(recording), pace);
-    // q stops the replay also while the terminal is too small to show it.
-    screen->on_hidden_input([&driver](std::string_view keys) { driver.viewer_keys(keys); });
+    const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
+    ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
+    // q stops the replay also while a terminal is too small to show it.
+    frontend->device().on_hidden_events([&driver](const live::Event& event) { driver.viewer_meanwhile(event); });
     platform::Library lib(machine, driver);
     Game game(lib);
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
@@ -43,14 +42,14 @@ int run_terminal_replay(const Options& options) {
       status = ended.status;
     }
     stopped = driver.stopped();
-    // A replay that the viewer stopped, or whose terminal went away, is not
+    // A replay that the viewer stopped, or whose frontend went away, is not
     // checked any further.
     const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
     if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
     desync = checker.desync();
-    screen->on_hidden_input(nullptr);
-    screen->close(true);  // the last screen stays readable in the terminal
+    frontend->device().on_hidden_events(nullptr);
     keys_taken = checker.keys_taken();
+    frontend->finish(machine.screen);  // the last screen stays readable
   }
   if (desync) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *desync) << '\n';
