@@ -78,6 +78,7 @@ class Device {
   // Sees what the user does while show() waits because the screen cannot be
   // shown (a terminal too small for it), which is otherwise dropped; it may
   // throw machine::InputEnded to end the wait. Null for none.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the hook
   virtual void on_hidden_events(std::function<void(const Event&)> /*hook*/) {}
   // Starts or stops the pointer reports; a device that must take something
   // from the user for them (a terminal's own text selection) does so only

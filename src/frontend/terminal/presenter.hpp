@@ -45,6 +45,7 @@ class Presenter {
   // Sees the bytes the terminal sends while show() waits for a terminal large
   // enough (they are dropped after it); it may throw machine::InputEnded to
   // end the wait.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the hook
   virtual void on_hidden_input(std::function<void(std::string_view)> /*hook*/) {}
   // Where the text screen stands in the terminal as last shown.
   [[nodiscard]] virtual ViewLayout view() const { return layout_view(machine::kRows, machine::kColumns, false); }
