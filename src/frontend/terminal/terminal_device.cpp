@@ -1,6 +1,7 @@
 #include "frontend/terminal/terminal_device.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "machine/keyboard.hpp"
 #include "machine/mouse_report.hpp"
@@ -10,6 +11,25 @@ namespace zorka::terminal {
 void TerminalDevice::wait(std::optional<live::Clock::time_point> deadline) {
   if (decoder_.pending() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
   presenter_.wait(deadline);
+}
+
+void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) {
+  if (!hook) {
+    presenter_.on_hidden_input(nullptr);
+    return;
+  }
+  // Decoded as keys, so that they mean the same with the keyboard protocol.
+  auto decoder = std::make_shared<KeyDecoder>();
+  decoder->set_keyboard_protocol(presenter_.keyboard_protocol());
+  presenter_.on_hidden_input([hook = std::move(hook), decoder](std::string_view bytes) {
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
+    decoder->feed(bytes, keys, mice);
+    decoder->expire(keys);
+    for (const KeyEvent& key : keys) {
+      if (key.kind != KeyEvent::Kind::release) hook(live::Event::character(key.ch));
+    }
+  });
 }
 
 void TerminalDevice::poll(std::vector<live::Event>& events) {
