@@ -229,12 +229,14 @@ TEST(LiveDriver, AKeyScriptTappedLiveShowsTheScreensOfTheHeadlessRun) {
     } catch (const zorka::machine::InputEnded&) {
     }
     ASSERT_GT(picking.screens.size(), 100U) << "the game went on long enough";
-    // On a device that reports releases. Without them a tap holds its key
-    // for a moment, which back-to-back prompts of the same key still see.
-    const Screens live = play_live(seed, picking.script, true);
-    ASSERT_EQ(live.size(), picking.screens.size()) << "seed " << seed;
-    for (std::size_t i = 0; i < live.size(); ++i) {
-      ASSERT_EQ(live[i], picking.screens[i]) << "seed " << seed << ", wait " << i;
+    // With releases and without: a tap is one key either way, also where
+    // prompts of the same key follow each other.
+    for (const bool releases : {true, false}) {
+      const Screens live = play_live(seed, picking.script, releases);
+      ASSERT_EQ(live.size(), picking.screens.size()) << "seed " << seed << ", releases " << releases;
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        ASSERT_EQ(live[i], picking.screens[i]) << "seed " << seed << ", releases " << releases << ", wait " << i;
+      }
     }
   }
 }
