@@ -2,8 +2,7 @@
 
 namespace zorka::machine {
 
-void Machine::output(std::string_view bytes) {
-  screen.write(bytes);
+void Machine::tell_listeners(std::string_view bytes) const {
   for (const Listener& listener : listeners_) listener(bytes);
 }
 

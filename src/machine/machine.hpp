@@ -67,12 +67,17 @@ class Machine {
   TickCounter ticks;       // the 100 Hz tick counter
   CalendarClock calendar;  // the date and time the library's services set and read
 
-  // The console stream: every byte goes to the screen and then to each listener.
-  void output(std::string_view bytes);
+  // The console stream: every run of bytes goes to the screen and then to
+  // each listener, as one piece.
+  void output(std::string_view bytes) {
+    screen.write(bytes);
+    if (!listeners_.empty()) tell_listeners(bytes);
+  }
   using Listener = std::function<void(std::string_view)>;
   void add_listener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
  private:
+  void tell_listeners(std::string_view bytes) const;
   std::vector<Listener> listeners_;
 };
 

@@ -249,7 +249,7 @@ void ScreenModel::skip_to_clear(std::string_view bytes) {
     return;
   }
   // Every BEL byte rings, whatever it interrupts.
-  bells_ += static_cast<std::uint64_t>(std::count(rest.begin(), rest.end(), '\a'));
+  for (std::size_t k = rest.find('\a'); k != std::string_view::npos; k = rest.find('\a', k + 1)) ++bells_;
   // Visibility changes only through ESC [ > 5 and ESC [ > 1 with h or l.
   for (std::size_t k = rest.find('>'); k != std::string_view::npos; k = rest.find('>', k + 1)) {
     if (k < 2 || k + 2 >= rest.size() || static_cast<std::uint8_t>(rest[k - 2]) != ESC || rest[k - 1] != '[') continue;

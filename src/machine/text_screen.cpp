@@ -1,48 +1,69 @@
 #include "machine/text_screen.hpp"
 
+#include <utility>
+
 #include "machine/sjis.hpp"
 
 namespace zorka::machine {
-namespace {
-// A run that ends in ESC "*" leaves a blank screen whatever came before it:
-// an ESC always begins a sequence, whatever it interrupts.
-bool ends_in_clear(std::string_view bytes) {
-  return bytes.size() >= 2 && bytes[bytes.size() - 2] == '\x1b' && bytes.back() == '*';
-}
-}  // namespace
-
 TextScreen::TextScreen() = default;
 
-void TextScreen::write(std::string_view bytes) {
-  if (pending_.size() + bytes.size() > kPendingLimit) {
-    make_room();
-    if (bytes.size() > kPendingLimit) {
-      settle();
-      model_.parse(bytes);
-      return;
-    }
+TextScreen::TextScreen(const TextScreen& other)
+    : model_(other.model_), pending_size_(other.pending_size_), clear_end_(other.clear_end_) {
+  if (pending_size_ > 0) {
+    pending_ = std::make_unique<char[]>(kPendingLimit);
+    std::memcpy(pending_.get(), other.pending_.get(), pending_size_);
   }
-  pending_.append(bytes);
-  if (ends_in_clear(bytes)) clear_end_ = pending_.size();
+}
+
+TextScreen& TextScreen::operator=(const TextScreen& other) {
+  if (this != &other) *this = TextScreen(other);
+  return *this;
+}
+
+TextScreen::TextScreen(TextScreen&& other) noexcept
+    : model_(other.model_),
+      pending_(std::move(other.pending_)),
+      pending_size_(std::exchange(other.pending_size_, 0)),
+      clear_end_(std::exchange(other.clear_end_, 0)) {}
+
+TextScreen& TextScreen::operator=(TextScreen&& other) noexcept {
+  model_ = other.model_;
+  pending_ = std::move(other.pending_);
+  pending_size_ = std::exchange(other.pending_size_, 0);
+  clear_end_ = std::exchange(other.clear_end_, 0);
+  return *this;
+}
+
+void TextScreen::write_long(std::string_view bytes) {
+  if (pending_ == nullptr) pending_ = std::make_unique<char[]>(kPendingLimit);
+  if (bytes.size() > kPendingLimit - pending_size_) make_room();
+  if (bytes.size() > kPendingLimit - pending_size_) {
+    // Too much at once to keep: read it now.
+    settle();
+    model_.parse(bytes);
+    return;
+  }
+  write(bytes);
 }
 
 void TextScreen::make_room() {
   if (clear_end_ > 0) {
-    model_.skip_to_clear(std::string_view(pending_).substr(0, clear_end_));
-    pending_.erase(0, clear_end_);
+    model_.skip_to_clear(std::string_view(pending_.get(), clear_end_));
+    pending_size_ -= clear_end_;
+    std::memmove(pending_.get(), pending_.get() + clear_end_, pending_size_);
     clear_end_ = 0;
   }
-  if (pending_.size() > kPendingLimit / 2) settle();
+  if (pending_size_ > kPendingLimit / 2) settle();
 }
 
 void TextScreen::settle() const {
-  std::string_view bytes = pending_;
+  std::string_view bytes(pending_.get(), pending_size_);
   if (clear_end_ > 0) {
     model_.skip_to_clear(bytes.substr(0, clear_end_));
     bytes.remove_prefix(clear_end_);
   }
   model_.parse(bytes);
-  pending_.clear();
+  pending_size_ = 0;
   clear_end_ = 0;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,10 +22,26 @@ namespace zorka::machine {
 class TextScreen {
  public:
   TextScreen();
+  TextScreen(const TextScreen& other);
+  TextScreen& operator=(const TextScreen& other);
+  TextScreen(TextScreen&& other) noexcept;
+  TextScreen& operator=(TextScreen&& other) noexcept;
+  ~TextScreen() = default;
 
   // Feeds bytes of the console stream. A sequence or pair cut off at the end
   // is kept and completed by the next call.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    if (pending_ == nullptr || size > kPendingLimit - pending_size_) {
+      write_long(bytes);
+      return;
+    }
+    std::memcpy(pending_.get() + pending_size_, bytes.data(), size);
+    pending_size_ += size;
+    // A run that ends in ESC "*" leaves a blank screen whatever came
+    // before it: an ESC always begins a sequence, whatever it interrupts.
+    if (size >= 2 && bytes[size - 2] == '\x1b' && bytes[size - 1] == '*') clear_end_ = pending_size_;
+  }
 
   [[nodiscard]] const Cell& at(int column, int row) const { return model().at(column, row); }
   [[nodiscard]] int cursor_column() const { return model().cursor_column(); }
@@ -47,17 +65,19 @@ class TextScreen {
   static constexpr std::size_t kPendingLimit = std::size_t{64} << 10;
 
   [[nodiscard]] const ScreenModel& model() const {
-    if (!pending_.empty()) settle();
+    if (pending_size_ != 0) settle();
     return model_;
   }
+  void write_long(std::string_view bytes);
   void settle() const;
   void make_room();
 
   // Looking at the screen reads the waiting bytes: that changes only when
   // the work is done, never what the screen shows.
   mutable ScreenModel model_;
-  mutable std::string pending_;
-  // pending_ up to here ends in a clear screen (0: none known).
+  std::unique_ptr<char[]> pending_;  // kPendingLimit bytes, from the first write on
+  mutable std::size_t pending_size_ = 0;
+  // The pending bytes up to here end in a clear screen (0: none known).
   mutable std::size_t clear_end_ = 0;
 };
 
