@@ -1,6 +1,8 @@
 #include "machine/screen_model.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "machine/sjis.hpp"
@@ -21,6 +23,7 @@ constexpr std::string_view kPollColor = "\x1b[m\x1b[37m";
 bool is_csi_parameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool is_csi_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool is_csi_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_digit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 // How the plain reading treats a byte: a character of its own, the first of
 // a pair, or a control (ESC among them).
@@ -39,6 +42,24 @@ constexpr std::array<ByteClass, 256> kByteClass = [] {
   }
   return table;
 }();
+
+constexpr std::array<bool, 256> kTrailByte = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = sjis::is_trail_byte(static_cast<std::uint8_t>(b));
+  return table;
+}();
+
+// True when the eight bytes at `at` are all 20h..7Eh (the usual bit tricks:
+// a byte below 20h, or one above 7Eh, sets its top bit in one of the terms).
+bool all_printable_ascii(const std::uint8_t* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+  std::uint64_t x = 0;
+  std::memcpy(&x, at, sizeof x);
+  const std::uint64_t below = (x - kOnes * 0x20) & ~x & kTops;
+  const std::uint64_t above = ((x + kOnes) | x) & kTops;
+  return (below | above) == 0;
+}
 
 // Reads the decimal parameters of a sequence body as the console does: an
 // empty parameter is -1 (absent), values stop growing at 9999, parameters
@@ -110,6 +131,56 @@ Attribute attribute_after(std::string_view bytes, Attribute before) {
   }
   return result;
 }
+
+// The byte images of the cells a stretch of text writes in one attribute,
+// so that a cell takes two stores instead of five.
+static_assert(sizeof(Cell) == 5 && offsetof(Cell, first) == 0 && offsetof(Cell, second) == 1 &&
+              offsetof(Cell, part) == 2 && offsetof(Cell, attr) == 3 && sizeof(Attribute) == 2 &&
+              offsetof(Attribute, color) == 0 && offsetof(Attribute, mode) == 1);
+
+// `value` as byte `index` of a word, in memory order.
+template <class Word>
+constexpr Word byte_at(int index, std::uint8_t value) {
+  const int shift =
+      8 * (std::endian::native == std::endian::little ? index : static_cast<int>(sizeof(Word)) - 1 - index);
+  return static_cast<Word>(static_cast<Word>(value) << shift);
+}
+
+class CellWords {
+ public:
+  explicit CellWords(Attribute attr)
+      : mode_(static_cast<std::uint8_t>(attr.mode)),
+        tail_{attr.color, static_cast<std::uint8_t>(attr.mode)},
+        // A single cell: first, second 0, part, colour; its mode after.
+        single_(byte_at<std::uint32_t>(2, part(Cell::Part::single)) | byte_at<std::uint32_t>(3, attr.color)),
+        // A pair: the left cell and the first three bytes of the right one;
+        // the right one's colour and mode after.
+        pair_(byte_at<std::uint64_t>(2, part(Cell::Part::left)) | byte_at<std::uint64_t>(3, attr.color) |
+              byte_at<std::uint64_t>(4, mode_) | byte_at<std::uint64_t>(7, part(Cell::Part::right))) {}
+
+  void put_single(Cell& cell, std::uint8_t byte) const {
+    const std::uint32_t image = single_ | byte_at<std::uint32_t>(0, byte);
+    auto* out = reinterpret_cast<unsigned char*>(&cell);
+    std::memcpy(out, &image, sizeof image);
+    out[4] = mode_;
+  }
+  // Writes `cell` and the one after it.
+  void put_pair(Cell& cell, std::uint8_t lead, std::uint8_t trail) const {
+    const std::uint64_t image = pair_ | byte_at<std::uint64_t>(0, lead) | byte_at<std::uint64_t>(1, trail) |
+                                byte_at<std::uint64_t>(5, lead) | byte_at<std::uint64_t>(6, trail);
+    auto* out = reinterpret_cast<unsigned char*>(&cell);
+    std::memcpy(out, &image, sizeof image);
+    std::memcpy(out + sizeof image, tail_.data(), tail_.size());
+  }
+
+ private:
+  static constexpr std::uint8_t part(Cell::Part p) { return static_cast<std::uint8_t>(p); }
+
+  std::uint8_t mode_;
+  std::array<std::uint8_t, 2> tail_;
+  std::uint32_t single_;
+  std::uint64_t pair_;
+};
 }  // namespace
 
 std::uint32_t Cell::code_point() const {
@@ -157,25 +228,30 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
     // half; inside the stretch every such half is overwritten anyway, so
     // only its two ends need looking at.
     if (column > 0 && row[column].part == Cell::Part::right) row[column - 1] = Cell{};
-    const Attribute attr = attr_;
-    while (at < end && column < kColumns) {
-      const std::uint8_t b = *at;
-      const ByteClass kind = kByteClass[b];
-      if (kind == ByteClass::single) {
-        row[column++] = Cell{b, 0, Cell::Part::single, attr};
-        ++at;
-        continue;
+    // Cells are written as whole words: a single-byte character as its
+    // first four bytes and its mode, a pair as eight bytes and two.
+    const CellWords words(attr_);
+    for (;;) {
+      const std::uint8_t* const stop = at + std::min<std::ptrdiff_t>(end - at, kColumns - column);
+      // Printable ASCII eight bytes at a time, then byte by byte.
+      while (stop - at >= 8 && all_printable_ascii(at)) {
+        for (int k = 0; k < 8; ++k) words.put_single(row[column + k], at[k]);
+        column += 8;
+        at += 8;
       }
-      if (kind != ByteClass::lead || end - at < 2 || column == kColumns - 1) break;
+      while (at < stop && kByteClass[*at] == ByteClass::single) words.put_single(row[column++], *at++);
       // A lead byte without a valid second byte shows a replacement
-      // character, and the byte after it is read on its own.
-      const std::uint8_t trail = at[1];
-      const bool valid = sjis::is_trail_byte(trail);
-      const std::uint8_t second = valid ? trail : 0;
-      row[column] = Cell{b, second, Cell::Part::left, attr};
-      row[column + 1] = Cell{b, second, Cell::Part::right, attr};
-      column += 2;
-      at += valid ? 2 : 1;
+      // character, and the byte after it is read on its own. Each pair
+      // takes two columns and at most two bytes.
+      for (auto pairs = std::min<std::ptrdiff_t>((kColumns - column) / 2, (end - at) / 2);
+           pairs > 0 && kByteClass[*at] == ByteClass::lead; --pairs) {
+        const std::uint8_t trail = at[1];
+        const bool valid = kTrailByte[trail];
+        words.put_pair(row[column], at[0], valid ? trail : 0);
+        column += 2;
+        at += valid ? 2 : 1;
+      }
+      if (at == end || column == kColumns || kByteClass[*at] != ByteClass::single) break;
     }
     if (column < kColumns && row[column].part == Cell::Part::right) row[column] = Cell{};
     changed();
@@ -211,6 +287,27 @@ const std::uint8_t* ScreenModel::escape_run(const std::uint8_t* at, const std::u
   if (left >= 5 && at[2] == '>' && (at[4] == 'h' || at[4] == 'l') && (at[3] == '5' || at[3] == '1')) {
     run_csi(std::string_view(reinterpret_cast<const char*>(at + 2), 2), static_cast<char>(at[4]));
     return at + 5;
+  }
+  // The library's own sequences: at most two parameters of at most two
+  // digits and the final byte of a cursor position, a colour or a clear.
+  {
+    const std::uint8_t* next = at + 2;
+    int params[2] = {-1, -1};
+    int count = 0;
+    for (;;) {
+      if (next < end && is_digit(*next)) {
+        int value = *next++ - '0';
+        if (next < end && is_digit(*next)) value = value * 10 + (*next++ - '0');
+        params[count] = value;
+      }
+      ++count;
+      if (count == 2 || next >= end || *next != ';') break;
+      ++next;
+    }
+    if (next < end && (*next == 'H' || *next == 'm' || *next == 'J' || *next == 'f')) {
+      run_numeric_csi(params, count, static_cast<char>(*next));
+      return next + 1;
+    }
   }
   // Decimal parameters and a final byte, all in this run; anything else
   // (private or intermediate bytes, a cut, an overlong body) is read a byte
