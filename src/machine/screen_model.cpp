@@ -11,6 +11,7 @@ namespace zorka::machine {
 namespace {
 constexpr std::uint8_t ESC = 0x1B;
 constexpr int kFunctionRow = kRows - 1;
+constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 // Colour number of each console colour digit (the digit's bit 0 is red,
 // bit 1 green, bit 2 blue; the number's bit 0 is blue, bit 1 red, bit 2 green).
 constexpr std::uint8_t kColorOfDigit[8] = {0, 2, 4, 6, 1, 3, 5, 7};
@@ -132,55 +133,6 @@ Attribute attribute_after(std::string_view bytes, Attribute before) {
   return result;
 }
 
-// The byte images of the cells a stretch of text writes in one attribute,
-// so that a cell takes two stores instead of five.
-static_assert(sizeof(Cell) == 5 && offsetof(Cell, first) == 0 && offsetof(Cell, second) == 1 &&
-              offsetof(Cell, part) == 2 && offsetof(Cell, attr) == 3 && sizeof(Attribute) == 2 &&
-              offsetof(Attribute, color) == 0 && offsetof(Attribute, mode) == 1);
-
-// `value` as byte `index` of a word, in memory order.
-template <class Word>
-constexpr Word byte_at(int index, std::uint8_t value) {
-  const int shift =
-      8 * (std::endian::native == std::endian::little ? index : static_cast<int>(sizeof(Word)) - 1 - index);
-  return static_cast<Word>(static_cast<Word>(value) << shift);
-}
-
-class CellWords {
- public:
-  explicit CellWords(Attribute attr)
-      : mode_(static_cast<std::uint8_t>(attr.mode)),
-        tail_{attr.color, static_cast<std::uint8_t>(attr.mode)},
-        // A single cell: first, second 0, part, colour; its mode after.
-        single_(byte_at<std::uint32_t>(2, part(Cell::Part::single)) | byte_at<std::uint32_t>(3, attr.color)),
-        // A pair: the left cell and the first three bytes of the right one;
-        // the right one's colour and mode after.
-        pair_(byte_at<std::uint64_t>(2, part(Cell::Part::left)) | byte_at<std::uint64_t>(3, attr.color) |
-              byte_at<std::uint64_t>(4, mode_) | byte_at<std::uint64_t>(7, part(Cell::Part::right))) {}
-
-  void put_single(Cell& cell, std::uint8_t byte) const {
-    const std::uint32_t image = single_ | byte_at<std::uint32_t>(0, byte);
-    auto* out = reinterpret_cast<unsigned char*>(&cell);
-    std::memcpy(out, &image, sizeof image);
-    out[4] = mode_;
-  }
-  // Writes `cell` and the one after it.
-  void put_pair(Cell& cell, std::uint8_t lead, std::uint8_t trail) const {
-    const std::uint64_t image = pair_ | byte_at<std::uint64_t>(0, lead) | byte_at<std::uint64_t>(1, trail) |
-                                byte_at<std::uint64_t>(5, lead) | byte_at<std::uint64_t>(6, trail);
-    auto* out = reinterpret_cast<unsigned char*>(&cell);
-    std::memcpy(out, &image, sizeof image);
-    std::memcpy(out + sizeof image, tail_.data(), tail_.size());
-  }
-
- private:
-  static constexpr std::uint8_t part(Cell::Part p) { return static_cast<std::uint8_t>(p); }
-
-  std::uint8_t mode_;
-  std::array<std::uint8_t, 2> tail_;
-  std::uint32_t single_;
-  std::uint64_t pair_;
-};
 }  // namespace
 
 std::uint32_t Cell::code_point() const {
@@ -223,23 +175,25 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
       }
     }
     Row& row = cells_[cursor_row_];
+    blank_rows_ &= ~(1U << cursor_row_);
     int column = cursor_column_;
     // Overwriting one half of a double-width character blanks the other
     // half; inside the stretch every such half is overwritten anyway, so
     // only its two ends need looking at.
-    if (column > 0 && row[column].part == Cell::Part::right) row[column - 1] = Cell{};
-    // Cells are written as whole words: a single-byte character as its
-    // first four bytes and its mode, a pair as eight bytes and two.
-    const CellWords words(attr_);
+    if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
+    const Word attr = attribute_bits(attr_);
+    const Word single = attr | part_bits(Cell::Part::single);
+    const Word left = attr | part_bits(Cell::Part::left);
+    const Word right = attr | part_bits(Cell::Part::right);
     for (;;) {
       const std::uint8_t* const stop = at + std::min<std::ptrdiff_t>(end - at, kColumns - column);
       // Printable ASCII eight bytes at a time, then byte by byte.
       while (stop - at >= 8 && all_printable_ascii(at)) {
-        for (int k = 0; k < 8; ++k) words.put_single(row[column + k], at[k]);
+        for (int k = 0; k < 8; ++k) row[column + k] = single | at[k];
         column += 8;
         at += 8;
       }
-      while (at < stop && kByteClass[*at] == ByteClass::single) words.put_single(row[column++], *at++);
+      while (at < stop && kByteClass[*at] == ByteClass::single) row[column++] = single | *at++;
       // A lead byte without a valid second byte shows a replacement
       // character, and the byte after it is read on its own. Each pair
       // takes two columns and at most two bytes.
@@ -247,13 +201,15 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
            pairs > 0 && kByteClass[*at] == ByteClass::lead; --pairs) {
         const std::uint8_t trail = at[1];
         const bool valid = kTrailByte[trail];
-        words.put_pair(row[column], at[0], valid ? trail : 0);
+        const Word bytes = at[0] | (valid ? Word{trail} << 8 : 0);
+        row[column] = left | bytes;
+        row[column + 1] = right | bytes;
         column += 2;
         at += valid ? 2 : 1;
       }
       if (at == end || column == kColumns || kByteClass[*at] != ByteClass::single) break;
     }
-    if (column < kColumns && row[column].part == Cell::Part::right) row[column] = Cell{};
+    if (column < kColumns && part_of(row[column]) == Cell::Part::right) row[column] = kBlank;
     changed();
     if (column == kColumns) {
       cursor_column_ = 0;
@@ -360,7 +316,7 @@ void ScreenModel::skip_to_clear(std::string_view bytes) {
     }
   }
   attr_ = attribute_after(rest, attr_);
-  for (Row& row : cells_) row.fill(Cell{});
+  clear_cells(0, 0);
   cursor_column_ = 0;
   cursor_row_ = 0;
   changed();
@@ -381,15 +337,19 @@ void ScreenModel::line_feed() {
     return;
   }
   // Scroll the text rows up by one.
-  std::copy(cells_.begin() + 1, cells_.begin() + last_row() + 1, cells_.begin());
-  cells_[static_cast<std::size_t>(last_row())].fill(Cell{});
+  const int last = last_row();
+  std::copy(cells_.begin() + 1, cells_.begin() + last + 1, cells_.begin());
+  cells_[static_cast<std::size_t>(last)].fill(kBlank);
+  const std::uint32_t text_rows = (1U << last) - 1;
+  blank_rows_ = ((blank_rows_ >> 1) & text_rows) | (1U << last) | (blank_rows_ & ~(text_rows | (1U << last)));
   changed();
 }
 
 void ScreenModel::set_function_row(bool shown) {
   if (shown != function_row_visible_) {
     // Whichever way the row changes hands, it starts out blank.
-    cells_[kFunctionRow].fill(Cell{});
+    cells_[kFunctionRow].fill(kBlank);
+    blank_rows_ |= 1U << kFunctionRow;
     function_row_visible_ = shown;
   }
   if (cursor_row_ > last_row()) cursor_row_ = last_row();
@@ -399,9 +359,16 @@ void ScreenModel::set_function_row(bool shown) {
 void ScreenModel::clear_cells(int column, int row) {
   // A double-width character cut in half by the clear loses its other half.
   Row& first = cells_[static_cast<std::size_t>(row)];
-  if (column > 0 && first[column].part == Cell::Part::right) first[column - 1] = Cell{};
-  std::fill(first.begin() + column, first.end(), Cell{});
-  for (int r = row + 1; r < kRows; ++r) cells_[static_cast<std::size_t>(r)].fill(Cell{});
+  // Rows known to be blank already are left as they are.
+  if ((blank_rows_ & (1U << row)) == 0) {
+    if (column > 0 && part_of(first[column]) == Cell::Part::right) first[column - 1] = kBlank;
+    std::fill(first.begin() + column, first.end(), kBlank);
+    if (column == 0) blank_rows_ |= 1U << row;
+  }
+  for (int r = row + 1; r < kRows; ++r) {
+    if ((blank_rows_ & (1U << r)) == 0) cells_[static_cast<std::size_t>(r)].fill(kBlank);
+  }
+  blank_rows_ |= kAllRows & ~((2U << row) - 1);
   changed();
 }
 
@@ -412,9 +379,9 @@ void ScreenModel::clear_screen() {
 
 void ScreenModel::erase_at(int column, int row) {
   // Overwriting one half of a double-width character blanks the other half.
-  Cell& cell = cells_[row][column];
-  if (cell.part == Cell::Part::left && column + 1 < kColumns) cells_[row][column + 1] = Cell{};
-  if (cell.part == Cell::Part::right && column > 0) cells_[row][column - 1] = Cell{};
+  const Cell::Part part = part_of(cells_[row][column]);
+  if (part == Cell::Part::left && column + 1 < kColumns) cells_[row][column + 1] = kBlank;
+  if (part == Cell::Part::right && column > 0) cells_[row][column - 1] = kBlank;
 }
 
 void ScreenModel::advance(int width) {
@@ -429,7 +396,8 @@ void ScreenModel::advance(int width) {
 
 void ScreenModel::put_single(std::uint8_t byte) {
   erase_at(cursor_column_, cursor_row_);
-  cells_[cursor_row_][cursor_column_] = Cell{byte, 0, Cell::Part::single, attr_};
+  cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::single) | byte;
+  blank_rows_ &= ~(1U << cursor_row_);
   advance(1);
 }
 
@@ -440,8 +408,10 @@ void ScreenModel::put_pair(std::uint8_t lead, std::uint8_t trail) {
   }
   erase_at(cursor_column_, cursor_row_);
   erase_at(cursor_column_ + 1, cursor_row_);
-  cells_[cursor_row_][cursor_column_] = Cell{lead, trail, Cell::Part::left, attr_};
-  cells_[cursor_row_][cursor_column_ + 1] = Cell{lead, trail, Cell::Part::right, attr_};
+  const Word bytes = lead | Word{trail} << 8;
+  cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::left) | bytes;
+  cells_[cursor_row_][cursor_column_ + 1] = attribute_bits(attr_) | part_bits(Cell::Part::right) | bytes;
+  blank_rows_ &= ~(1U << cursor_row_);
   advance(2);
 }
 

@@ -57,6 +57,19 @@ struct Cell {
   [[nodiscard]] std::uint32_t code_point() const;
 };
 
+// A cell packed in a word: the first byte in bits 0-7, the second in 8-15,
+// the part in 16-23, the colour in 24-27 and the mode in 28-31, so that
+// writing a character is one store.
+namespace packed_cell {
+using Word = std::uint32_t;
+constexpr Word part_bits(Cell::Part part) { return static_cast<Word>(part) << 16; }
+constexpr Word attribute_bits(Attribute attr) {
+  return static_cast<Word>(attr.color) << 24 | static_cast<Word>(attr.mode) << 28;
+}
+constexpr Cell::Part part_of(Word w) { return static_cast<Cell::Part>((w >> 16) & 0xFF); }
+constexpr Word kBlank = attribute_bits(Attribute{}) | part_bits(Cell::Part::single) | ' ';
+}  // namespace packed_cell
+
 class ScreenModel {
  public:
   // Parses bytes of the console stream. A sequence or pair cut off at the end
@@ -68,7 +81,11 @@ class ScreenModel {
   // (the attribute, the cursor and function-row visibility, the bell count).
   void skip_to_clear(std::string_view bytes);
 
-  [[nodiscard]] const Cell& at(int column, int row) const { return cells_[row][column]; }
+  [[nodiscard]] Cell at(int column, int row) const {
+    const packed_cell::Word w = cells_[row][column];
+    return Cell{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), packed_cell::part_of(w),
+                Attribute{static_cast<std::uint8_t>((w >> 24) & 0x0F), static_cast<Mode>(w >> 28)}};
+  }
   [[nodiscard]] int cursor_column() const { return cursor_column_; }
   [[nodiscard]] int cursor_row() const { return cursor_row_; }
   [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
@@ -78,8 +95,19 @@ class ScreenModel {
   [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
  private:
-  using Row = std::array<Cell, kColumns>;
-  std::array<Row, kRows> cells_{};
+  using Word = packed_cell::Word;
+  using Row = std::array<Word, kColumns>;
+  static constexpr Word kBlank = packed_cell::kBlank;
+  static constexpr Word part_bits(Cell::Part part) { return packed_cell::part_bits(part); }
+  static constexpr Word attribute_bits(Attribute attr) { return packed_cell::attribute_bits(attr); }
+  static constexpr Cell::Part part_of(Word w) { return packed_cell::part_of(w); }
+  std::array<Row, kRows> cells_ = [] {
+    std::array<Row, kRows> blank{};
+    for (Row& row : blank) row.fill(kBlank);
+    return blank;
+  }();
+  // Bit r set: row r is known to be all blank, so a clear can pass it by.
+  std::uint32_t blank_rows_ = (1U << kRows) - 1;
   int cursor_column_ = 0;
   int cursor_row_ = 0;
   bool cursor_visible_ = true;

@@ -71,7 +71,7 @@ std::string TextScreen::row_text(int row) const {
   const ScreenModel& screen = model();
   std::string out;
   for (int c = 0; c < kColumns; ++c) {
-    const Cell& cell = screen.at(c, row);
+    const Cell cell = screen.at(c, row);
     if (cell.part == Cell::Part::right) continue;
     std::uint32_t cp = cell.code_point();
     if (cp < 0x20) cp = ' ';

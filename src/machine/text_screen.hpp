@@ -43,7 +43,7 @@ class TextScreen {
     if (size >= 2 && bytes[size - 2] == '\x1b' && bytes[size - 1] == '*') clear_end_ = pending_size_;
   }
 
-  [[nodiscard]] const Cell& at(int column, int row) const { return model().at(column, row); }
+  [[nodiscard]] Cell at(int column, int row) const { return model().at(column, row); }
   [[nodiscard]] int cursor_column() const { return model().cursor_column(); }
   [[nodiscard]] int cursor_row() const { return model().cursor_row(); }
   [[nodiscard]] bool cursor_visible() const { return model().cursor_visible(); }
