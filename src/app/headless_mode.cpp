@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 
 #include "app/file_io.hpp"
@@ -13,6 +11,7 @@
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
+#include "app/stream_file.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 
@@ -33,18 +32,10 @@ int run_headless(const Options& options) {
                           : options.seed ? *options.seed
                                          : static_cast<std::int64_t>(std::time(nullptr));
 
-  std::unique_ptr<std::ofstream> stream_file;
-  std::ostream* stream = nullptr;
-  if (options.stream_file == "-") {
-    stream = &std::cout;
-  } else if (!options.stream_file.empty()) {
-    stream_file = std::make_unique<std::ofstream>(options.stream_file, std::ios::binary | std::ios::trunc);
-    if (!*stream_file) throw FileError(options.stream_file + ": " + std::strerror(errno));
-    stream = stream_file.get();
-  }
-  if (stream != nullptr) {
-    machine.add_listener(
-        [stream](std::string_view bytes) { stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+  std::optional<StreamFile> stream;
+  if (!options.stream_file.empty()) {
+    stream.emplace(options.stream_file);
+    machine.add_listener([&stream](std::string_view bytes) { stream->write(bytes); });
   }
 
   headless::ScriptDriver driver(script);
@@ -64,7 +55,7 @@ int run_headless(const Options& options) {
     status = ended.status;
   }
   if (checker) status = checker->finish(game_ended, status);
-  if (stream != nullptr) stream->flush();
+  const bool stream_written = !stream || stream->finish();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
   if (writer && !writer->failure().empty()) {
     std::cerr << "zorka: " << writer->failure() << '\n';
@@ -75,7 +66,9 @@ int run_headless(const Options& options) {
               << checker->desync()->message << '\n';
   }
   // A stream or screen that did not reach its file is a failed run.
-  if (stream_file && !*stream_file) throw FileError(options.stream_file + ": write error");
+  if (!stream_written)
+    throw FileError(options.stream_file == "-" ? "standard output: write error"
+                                               : options.stream_file + ": write error");
   if (!std::cout) throw FileError("standard output: write error");
   return status;
 }
