@@ -10,7 +10,7 @@ TextScreen::TextScreen() = default;
 TextScreen::TextScreen(const TextScreen& other)
     : model_(other.model_), pending_size_(other.pending_size_), clear_end_(other.clear_end_) {
   if (pending_size_ > 0) {
-    pending_ = std::make_unique<char[]>(kPendingLimit);
+    pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
     std::memcpy(pending_.get(), other.pending_.get(), pending_size_);
   }
 }
@@ -35,7 +35,7 @@ TextScreen& TextScreen::operator=(TextScreen&& other) noexcept {
 }
 
 void TextScreen::write_long(std::string_view bytes) {
-  if (pending_ == nullptr) pending_ = std::make_unique<char[]>(kPendingLimit);
+  if (pending_ == nullptr) pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
   if (bytes.size() > kPendingLimit - pending_size_) make_room();
   if (bytes.size() > kPendingLimit - pending_size_) {
     // Too much at once to keep: read it now.
