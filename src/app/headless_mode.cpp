@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/file_io.hpp"
@@ -11,9 +13,11 @@
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
+#include "app/screen_png.hpp"
 #include "app/stream_file.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "frontend/shared/pixel_screen.hpp"
 
 namespace zorka::app {
 
@@ -33,8 +37,15 @@ int run_headless(const Options& options) {
                                          : static_cast<std::int64_t>(std::time(nullptr));
 
   std::optional<StreamFile> stream;
-  if (!options.stream_file.empty()) {
-    stream.emplace(options.stream_file);
+  if (!options.stream_file.empty()) stream.emplace(options.stream_file);
+  // The picture is written at the end, but its file is opened now, so a path
+  // that cannot be written is refused before the game runs.
+  std::unique_ptr<std::ofstream> png_file;
+  if (!options.png_file.empty() && options.png_file != "-") {
+    png_file = std::make_unique<std::ofstream>(options.png_file, std::ios::binary | std::ios::trunc);
+    if (!*png_file) throw FileError(options.png_file + ": " + std::strerror(errno));
+  }
+  if (stream) {
     machine.add_listener([&stream](std::string_view bytes) { stream->write(bytes); });
   }
 
@@ -57,6 +68,13 @@ int run_headless(const Options& options) {
   if (checker) status = checker->finish(game_ended, status);
   const bool stream_written = !stream || stream->finish();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
+  if (!options.png_file.empty()) {
+    // Blinking text in its visible phase, so the picture shows everything.
+    const std::string png = encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown));
+    std::ostream& out = png_file ? *png_file : std::cout;
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.flush();
+  }
   if (writer && !writer->failure().empty()) {
     std::cerr << "zorka: " << writer->failure() << '\n';
     return 2;
@@ -66,9 +84,11 @@ int run_headless(const Options& options) {
               << checker->desync()->message << '\n';
   }
   // A stream or screen that did not reach its file is a failed run.
-  if (!stream_written)
+  if (!stream_written) {
     throw FileError(options.stream_file == "-" ? "standard output: write error"
                                                : options.stream_file + ": write error");
+  }
+  if (png_file && !*png_file) throw FileError(options.png_file + ": write error");
   if (!std::cout) throw FileError("standard output: write error");
   return status;
 }

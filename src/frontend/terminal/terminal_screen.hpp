@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
 
@@ -28,7 +29,7 @@ struct TerminalError : std::runtime_error {
 };
 
 // Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = 128 + 1;
+inline constexpr int kHangUpStatus = live::kHangUpStatus;
 
 class TerminalScreen : public Presenter {
  public:
@@ -39,7 +40,7 @@ class TerminalScreen : public Presenter {
   ~TerminalScreen() override;
 
   // Brings the screen to the terminal; only cells that changed since the
-  // last time are sent. The screen must outlive this object, which redraws
+  // last time are sent, each colour change once, all in one write. The screen must outlive this object, which redraws
   // it after a resize. While the terminal is smaller than 80 x 24 a message
   // asks for a larger one and this blocks, discarding keys, until it is.
   void show(const machine::TextScreen& screen) override;
