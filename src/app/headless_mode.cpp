@@ -46,7 +46,7 @@ int run_headless(const Options& options) {
     if (!*png_file) throw FileError(options.png_file + ": " + std::strerror(errno));
   }
   if (stream) {
-    machine.add_listener([&stream](std::string_view bytes) { stream->write(bytes); });
+    machine.add_block_listener([&stream](std::string_view bytes) { stream->write(bytes); });
   }
 
   headless::ScriptDriver driver(script);
@@ -66,6 +66,7 @@ int run_headless(const Options& options) {
     status = ended.status;
   }
   if (checker) status = checker->finish(game_ended, status);
+  machine.flush_blocks();
   const bool stream_written = !stream || stream->finish();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
   if (!options.png_file.empty()) {
