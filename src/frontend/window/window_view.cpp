@@ -1,0 +1,87 @@
+#include "frontend/window/window_view.hpp"
+
+namespace zorka::window {
+
+SdlVideo::SdlVideo() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw WindowError(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
+  }
+}
+
+SdlVideo::~SdlVideo() { SDL_Quit(); }
+
+WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : crt_aspect_(crt_aspect) {
+  const Rect size = window_size(scale, crt_aspect);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, kPictureWidth / 4, kPictureHeight / 4);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+                                 kPictureHeight);
+  }
+  if (texture_ == nullptr) {
+    const std::string error = SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    throw WindowError("cannot draw in a window: " + error);
+  }
+  // Whole-number scales keep every dot sharp; the 4:3 picture's 1.2 times
+  // taller lines are smoothed as the CRT's were.
+  SDL_SetTextureScaleMode(texture_, crt_aspect ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  redraw();  // black until the first picture
+}
+
+WindowView::~WindowView() {
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+Rect WindowView::picture_place() const {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+  return place_picture(w, h, crt_aspect_);
+}
+
+void WindowView::show(std::span<const std::uint8_t> rgba) {
+  if (rgba.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4) return;
+  SDL_UpdateTexture(texture_, nullptr, rgba.data(), kPictureWidth * 4);
+  has_picture_ = true;
+  redraw();
+}
+
+void WindowView::redraw() {
+  SDL_RenderClear(renderer_);
+  if (has_picture_) {
+    const Rect place = picture_place();
+    const SDL_Rect target{place.x, place.y, place.w, place.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowView::toggle_full_screen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw();
+}
+
+Dot WindowView::dot_at(int x, int y) const {
+  // Mouse positions come in window points; the renderer may have more pixels.
+  int window_w = 0;
+  int window_h = 0;
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  if (SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0 || window_w <= 0 || window_h <= 0) {
+    output_w = window_w;
+    output_h = window_h;
+  }
+  return window::dot_at(picture_place(), x * output_w / window_w, y * output_h / window_h);
+}
+
+}  // namespace zorka::window
