@@ -18,6 +18,7 @@ struct Options {
   std::string record_file;     // --record
   std::string stream_file;     // --stream ('-' for stdout)
   bool print_screen = false;   // --screen
+  std::string png_file;        // --png
   std::optional<int> maze;     // --maze N; -1 for all
   std::string asciicast_file;  // --asciicast ('-' for stdout)
   double speed = 1.0;          // --speed, for replays

@@ -61,7 +61,7 @@ TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   const RunResult help = run_zorka({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
-  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--version"}) {
+  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "machine/keyboard.hpp"
 
@@ -106,6 +109,27 @@ TEST(ScanCodes, AKeyHeldWhileAnotherOfItsGroupGoesDownAndUp) {
     keyboard.release(held);
     EXPECT_EQ(keyboard.sense(c.group), 0) << c.held;
   }
+}
+
+TEST(ScanCodes, TheKeysPageListsTheWholeTable) {
+  std::ifstream page(std::string(ZORKA_SOURCE_DIR) + "/docs/KEYS.md");
+  ASSERT_TRUE(page) << "docs/KEYS.md";
+  // | key | 34h | 6, 4 | `Space` | 2Ch (44) |
+  const std::regex row(R"(^\| .+ \| ([0-9A-F]{2})h \| (\d+), (\d) \| `(\w+)` \| ([0-9A-F]{2})h \((\d+)\) \|$)");
+  std::set<std::tuple<int, std::string, int>> listed;
+  for (std::string line; std::getline(page, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    const int scan = std::stoi(m[1], nullptr, 16);
+    const int usage = std::stoi(m[5], nullptr, 16);
+    EXPECT_EQ(std::stoi(m[2]), key_group(scan)) << line;
+    EXPECT_EQ(1 << std::stoi(m[3]), key_bit(scan)) << line;
+    EXPECT_EQ(std::stoi(m[6]), usage) << line;
+    listed.emplace(usage, m[4], scan);
+  }
+  std::set<std::tuple<int, std::string, int>> table;
+  for (const KeyPosition& key : kKeyPositions) table.emplace(key.usage, std::string(key.code), key.scan);
+  EXPECT_EQ(listed, table);
 }
 
 }  // namespace
