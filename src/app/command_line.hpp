@@ -22,6 +22,7 @@ struct Options {
   std::optional<int> maze;     // --maze N; -1 for all
   std::string asciicast_file;  // --asciicast ('-' for stdout)
   double speed = 1.0;          // --speed, for replays
+  std::string frontend = "terminal";  // the live frontend that plays and replays, by its name
 };
 
 // A command line that cannot be run; the message is shown after "zorka: ".
