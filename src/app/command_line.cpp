@@ -25,16 +25,36 @@ double parse_speed(const std::string& text) {
   return value;
 }
 
+int parse_scale(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || value < 1 || value > 8) {
+    throw UsageError("--scale wants a whole number from 1 to 8, not '" + text + "'");
+  }
+  return value;
+}
+
+bool parse_aspect(const std::string& text) {
+  if (text == "4:3") return true;
+  if (text == "1:1") return false;
+  throw UsageError("--aspect wants 4:3 (the CRT's picture) or 1:1 (square dots), not '" + text + "'");
+}
+
 }  // namespace
 
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the text terminal.\n"
+         "A turn-based dungeon RPG for the text terminal, or in a window of its own.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
          "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
          "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
+         "  --window         play (or with --replay, watch) in a window of its own\n"
+         "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
+         "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square dots)\n"
+         "  --mute           no bell and no buzzer sound\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
@@ -53,6 +73,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
   bool help = false;
   bool version = false;
   bool speed_given = false;
+  std::string window_option;  // the last option given that only the window takes
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
@@ -65,6 +86,16 @@ Options parse_command_line(const std::vector<std::string>& args) {
       version = true;
     } else if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--window") {
+      options.frontend = "window";
+    } else if (arg == "--scale") {
+      options.scale = parse_scale(value());
+      window_option = arg;
+    } else if (arg == "--aspect") {
+      options.crt_aspect = parse_aspect(value());
+      window_option = arg;
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--seed") {
       options.seed = parse_seed(arg, value());
     } else if (arg == "--keys") {
@@ -103,6 +134,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     options.action = Action::maze;
     return options;
   }
+  if (!window_option.empty() && options.frontend != "window") throw UsageError(window_option + " needs --window");
+  if (headless && options.frontend == "window") throw UsageError("--window and --headless cannot be used together");
   if (!options.replay_file.empty() && options.seed) {
     throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
   }
@@ -110,7 +143,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
   if (!options.asciicast_file.empty()) {
     if (options.replay_file.empty()) throw UsageError("--asciicast needs --replay FILE");
     if (!options.keys_file.empty() || !options.record_file.empty() || !options.stream_file.empty() ||
-        options.print_screen || !options.png_file.empty()) {
+        options.print_screen || !options.png_file.empty() || options.frontend == "window") {
       throw UsageError("--asciicast goes with --replay FILE and --speed X only");
     }
     options.action = Action::asciicast;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/frontends.hpp"
+#include "app/muted_device.hpp"
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_live.hpp"
@@ -37,7 +38,9 @@ int run_play(const Options& options) {
       if (writer) std::remove(writer->path().c_str());  // nothing was played: leave no file behind
       throw;
     }
-    live::LiveDriver driver(machine, frontend->device(), seed, start);
+    std::optional<MutedDevice> muted;
+    live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
+    live::LiveDriver driver(machine, device, seed, start);
     platform::Library lib(machine, driver);
     Game game(lib);
     std::optional<RecordingSession> session;

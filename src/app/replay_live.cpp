@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/frontends.hpp"
+#include "app/muted_device.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
@@ -26,7 +27,9 @@ int run_live_replay(const Options& options) {
   std::optional<RecordingError> desync;
   {
     const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
-    ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
+    std::optional<MutedDevice> muted;
+    live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
+    ReplayDriver driver(machine, device, recorded_keys(recording), pace);
     platform::Library lib(machine, driver);
     Game game(lib);
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });

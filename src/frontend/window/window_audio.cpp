@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+
 #include <span>
+#include "frontend/window/quiet_stderr.hpp"
 
 namespace zorka::window {
 
 WindowAudio::WindowAudio(bool muted) {
   if (muted) return;
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
   audio_initialised_ = true;
   SDL_AudioSpec wanted{};

@@ -1,10 +1,33 @@
 #include "frontend/window/window_view.hpp"
 
+#include "frontend/window/quiet_stderr.hpp"
+
 namespace zorka::window {
 
+namespace {
+
+// SDL falls back to drivers that draw nowhere when it finds no display;
+// they are for tests, which ask for them by name.
+bool draws_nowhere(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  return wanted == nullptr || name != wanted;
+}
+
+}  // namespace
+
 SdlVideo::SdlVideo() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw WindowError(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
+  bool ok = false;
+  {
+    const QuietStderr quiet;
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!ok) throw WindowError(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
+  if (draws_nowhere(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    throw WindowError("cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?); try --headless");
   }
 }
 
