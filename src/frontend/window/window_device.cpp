@@ -112,24 +112,25 @@ void WindowDevice::take_key(const SDL_KeyboardEvent& key, bool down) {
   }
 }
 
+void WindowDevice::take_mouse(int x, int y) {
+  if (!tracking_mouse_) return;
+  const Dot dot = view_.dot_at(x, y);
+  pending_.push_back(live::Event::mouse(dot.x, dot.y, mouse_left_, mouse_right_));
+}
+
 void WindowDevice::take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (event.key.windowID == view_.id()) take_key(event.key, event.type == SDL_KEYDOWN);
-      break;
-    case SDL_MOUSEMOTION:
+    case SDL_KEYUP: take_key(event.key, event.type == SDL_KEYDOWN); break;
+    case SDL_MOUSEMOTION: take_mouse(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (event.type == SDL_MOUSEBUTTONDOWN) dismissed_ = true;
-      if (!tracking_mouse_) break;
-      int x = 0;
-      int y = 0;
-      const Uint32 buttons = SDL_GetMouseState(&x, &y);
-      const Dot dot = view_.dot_at(x, y);
-      pending_.push_back(
-          live::Event::mouse(dot.x, dot.y, (buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0));
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down) dismissed_ = true;
+      if (event.button.button == SDL_BUTTON_LEFT) mouse_left_ = down;
+      if (event.button.button == SDL_BUTTON_RIGHT) mouse_right_ = down;
+      take_mouse(event.button.x, event.button.y);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -158,22 +159,28 @@ void WindowDevice::poll(std::vector<live::Event>& events) {
 void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
   if (closed_) throw machine::InputEnded{live::kHangUpStatus};
   present();
-  if (!pending_.empty()) return;
-  if (const auto blink = next_blink(); blink && (!deadline || *blink < *deadline)) deadline = blink;
   SDL_Event event;
-  int got = 0;
-  if (!deadline) {
-    got = SDL_WaitEvent(&event);
-  } else {
-    // Rounded up, so that the wait never ends before the deadline and
-    // leaves the caller to try again at once.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now()).count();
-    if (left > 0) got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, 1 << 30)));
+  // Window events that bring nothing for the game (an exposure, a move of
+  // the pointer while it is not tracked) are dealt with here and the wait
+  // goes on; so does the wait past a blink.
+  while (pending_.empty()) {
+    std::optional<live::Clock::time_point> until = deadline;
+    if (const auto blink = next_blink(); blink && (!until || *blink < *until)) until = blink;
+    int got = 0;
+    if (!until) {
+      got = SDL_WaitEvent(&event);
+    } else {
+      // Rounded up, so that the wait never ends before the deadline and
+      // leaves the caller to try again at once.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
+      if (left > 0) got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, 1 << 30)));
+    }
+    if (got != 0) take(event);
+    while (SDL_PollEvent(&event) != 0) take(event);
+    present();  // a blink may be due
+    if (closed_) throw machine::InputEnded{live::kHangUpStatus};
+    if (deadline && now() >= *deadline) break;
   }
-  if (got != 0) take(event);
-  while (SDL_PollEvent(&event) != 0) take(event);
-  present();  // a blink may be due
-  if (closed_) throw machine::InputEnded{live::kHangUpStatus};
 }
 
 void WindowDevice::keep_open_until_dismissed(const machine::TextScreen& screen) {

@@ -50,6 +50,7 @@ class WindowDevice : public live::Device {
  private:
   void take(const SDL_Event& event);
   void take_key(const SDL_KeyboardEvent& key, bool down);
+  void take_mouse(int x, int y);
   void release_all_keys();
   // Redraws when the screen or its blink phase has changed since last shown.
   void present();
@@ -69,6 +70,8 @@ class WindowDevice : public live::Device {
   std::vector<live::Event> pending_;
   std::array<bool, machine::kKeyGroups * 8> held_{};  // by PC-98 scan code
   bool tracking_mouse_ = false;
+  bool mouse_left_ = false;
+  bool mouse_right_ = false;
   bool dismissed_ = false;
   bool closed_ = false;
 };
