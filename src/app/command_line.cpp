@@ -59,7 +59,7 @@ std::string help_text() {
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
-         "  --png FILE       with --headless: the final screen as a 640x400 PNG picture\n"
+         "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
@@ -150,6 +150,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
     return options;
   }
   if (headless) {
+    if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
+      throw UsageError("--png - cannot share standard output with --stream - or --screen");
+    }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }

@@ -47,7 +47,7 @@ int run_headless(const Options& options) {
   // The picture is written at the end, but its file is opened now, so a path
   // that cannot be written is refused before the game runs.
   std::unique_ptr<std::ofstream> png_file;
-  if (!options.png_file.empty()) {
+  if (!options.png_file.empty() && options.png_file != "-") {
     png_file = std::make_unique<std::ofstream>(options.png_file, std::ios::binary | std::ios::trunc);
     if (!*png_file) throw FileError(options.png_file + ": " + std::strerror(errno));
   }
@@ -75,11 +75,12 @@ int run_headless(const Options& options) {
   if (checker) status = checker->finish(game_ended, status);
   if (stream != nullptr) stream->flush();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
-  if (png_file) {
+  if (!options.png_file.empty()) {
     // Blinking text in its visible phase, so the picture shows everything.
     const std::string png = encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown));
-    png_file->write(png.data(), static_cast<std::streamsize>(png.size()));
-    png_file->close();
+    std::ostream& out = png_file ? *png_file : std::cout;
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.flush();
   }
   if (writer && !writer->failure().empty()) {
     std::cerr << "zorka: " << writer->failure() << '\n';

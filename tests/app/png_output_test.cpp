@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -39,11 +40,13 @@ Decoded decode_png(const std::string& bytes) {
   return out;
 }
 
-// What the renderer draws from a console stream, blink in its visible phase.
-std::vector<std::uint8_t> rendered(const std::string& stream) {
+// What the renderer draws from a console stream, blink in its visible phase
+// unless told otherwise.
+std::vector<std::uint8_t> rendered(const std::string& stream,
+                                   zorka::shared::BlinkPhase phase = zorka::shared::BlinkPhase::shown) {
   zorka::machine::TextScreen screen;
   screen.write(stream);
-  return zorka::shared::to_rgb(zorka::shared::render_screen(screen, zorka::shared::BlinkPhase::shown));
+  return zorka::shared::to_rgb(zorka::shared::render_screen(screen, phase));
 }
 
 class PngOutput : public ::testing::Test {
@@ -77,6 +80,42 @@ TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
   const std::vector<std::uint8_t> expected = rendered(slurp(stream));
   EXPECT_EQ(picture.rgb, expected);
   EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF), 0) << "the screen is not blank";
+}
+
+TEST_F(PngOutput, DashWritesThePictureToStandardOutputAlone) {
+  const std::string keys = path("stdout.keys");
+  write_file(keys, "454");
+  const std::string png = path("stdout.png");
+  const RunResult to_file = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", png});
+  const RunResult to_stdout = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", "-"});
+  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.err, "");
+  const Decoded a = decode_png(slurp(png));
+  const Decoded b = decode_png(to_stdout.out);
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_EQ(a.rgb, b.rgb);
+  for (const std::vector<std::string>& shared_stdout :
+       {std::vector<std::string>{"--screen"}, std::vector<std::string>{"--stream", "-"}}) {
+    std::vector<std::string> args = {"--headless", "--seed", "42", "--keys", keys, "--png", "-"};
+    args.insert(args.end(), shared_stdout.begin(), shared_stdout.end());
+    const RunResult r = run_zorka(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
+  }
+}
+
+TEST_F(PngOutput, BlinkingTextIsInItsVisiblePhase) {
+  // A whole game: its farewell writes its last line blinking.
+  const std::string keys = path("whole.keys");
+  write_file(keys, zorka::testing::whole_game_keys());
+  const std::string png = path("farewell.png");
+  const std::string stream = path("farewell.stream");
+  const RunResult r = run_zorka({"--headless", "--seed", "5", "--keys", keys, "--png", png, "--stream", stream});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Decoded picture = decode_png(slurp(png));
+  ASSERT_TRUE(picture.ok);
+  EXPECT_EQ(picture.rgb, rendered(slurp(stream), zorka::shared::BlinkPhase::shown));
+  EXPECT_NE(picture.rgb, rendered(slurp(stream), zorka::shared::BlinkPhase::hidden));
 }
 
 TEST_F(PngOutput, AReplayEndsInThePictureOfTheGameItRecorded) {

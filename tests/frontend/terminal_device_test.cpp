@@ -13,9 +13,9 @@
 #include "platform/library.hpp"
 
 using namespace std::chrono_literals;
+using zorka::live::LiveDriver;
 using zorka::machine::Machine;
 using zorka::platform::Library;
-using zorka::live::LiveDriver;
 using zorka::terminal::TerminalDevice;
 using zorka::testing::FakePresenter;
 
@@ -96,6 +96,27 @@ TEST(TerminalPlay, PromptWaitsWithoutSpinningWhileAnotherKeyIsHeld) {
   rig.lib.wait_space();
   EXPECT_EQ(rig.terminal.elapsed(), 1s + zorka::live::HeldKeys::kHoldTime);
   EXPECT_LT(rig.terminal.waits, 10);
+}
+
+TEST(TerminalPlay, ATerminalThatReportsReleasesHoldsKeysUntilTheirRelease) {
+  Rig rig;
+  EXPECT_FALSE(rig.device.reports_releases());
+  // The keyboard protocol: SPACE down, then up, then down and held for two
+  // seconds with no repeats.
+  rig.terminal.send(1s, "\x1b[32u");
+  rig.terminal.send(1s + 50ms, "\x1b[32;1:3u");
+  rig.terminal.send(3s, "\x1b[32u");
+  rig.terminal.send(5s, "\x1b[32;1:3u");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 1s);
+  rig.lib.wait_seconds(2);
+  EXPECT_TRUE(rig.device.reports_releases());
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 3s);
+  rig.lib.wait_seconds(1);
+  EXPECT_EQ(rig.lib.key_sense(6), 0x10) << "down for a second with no repeat, and still held";
+  rig.lib.wait_seconds(2);
+  EXPECT_EQ(rig.lib.key_sense(6), 0x00);
 }
 
 TEST(TerminalPlay, PausesRunOnTheRealClock) {

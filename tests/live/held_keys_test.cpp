@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using zorka::live::HeldKeys;
 using zorka::machine::Keyboard;
 using zorka::machine::kScanSpace;
-using zorka::live::HeldKeys;
 
 namespace {
 constexpr int kSpaceGroup = kScanSpace / 8;

@@ -6,8 +6,7 @@ namespace zorka::headless {
 
 ScriptDriver::ScriptDriver(std::string script) : script_(std::move(script)), device_(own_device_) {}
 
-ScriptDriver::ScriptDriver(machine::Machine& machine, live::Device& device, std::string script,
-                           const ScriptPace& pace)
+ScriptDriver::ScriptDriver(machine::Machine& machine, live::Device& device, std::string script, const ScriptPace& pace)
     : script_(std::move(script)), device_(device), pace_(pace) {
   sound_.emplace(machine, device);
 }
@@ -27,8 +26,7 @@ void ScriptDriver::pass(machine::Machine& machine, double game_seconds) {
   if (sound_) sound_->follow(machine);
   device_.show(machine.screen);
   if (game_seconds <= 0) return;
-  const auto game_step =
-      std::chrono::duration_cast<live::Clock::duration>(std::chrono::duration<double>(game_seconds));
+  const auto game_step = std::chrono::duration_cast<live::Clock::duration>(std::chrono::duration<double>(game_seconds));
   const auto device_step =
       std::chrono::duration_cast<live::Clock::duration>(std::chrono::duration<double>(game_seconds / pace_.speed));
   live::advance_clocks(machine, game_time_, game_time_ + game_step);
@@ -58,4 +56,3 @@ void ScriptDriver::delay(machine::Machine& machine, std::int32_t iterations) {
 }
 
 }  // namespace zorka::headless
-

@@ -13,8 +13,8 @@ StartTime host_start_time() {
   if (localtime_r(&seconds, &local) != nullptr) utc_offset = local.tm_gmtoff;
   StartTime start;
   start.seconds = static_cast<std::int64_t>(seconds);
-  start.wall = std::chrono::floor<machine::CalendarClock::LocalTime>(now.time_since_epoch()) +
-               std::chrono::seconds(utc_offset);
+  start.wall =
+      std::chrono::floor<machine::CalendarClock::LocalTime>(now.time_since_epoch()) + std::chrono::seconds(utc_offset);
   return start;
 }
 

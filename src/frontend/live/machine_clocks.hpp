@@ -14,7 +14,7 @@ namespace zorka::live {
 
 // Where the clocks stand when a run starts.
 struct StartTime {
-  std::int64_t seconds = 0;                                                // the seconds clock
+  std::int64_t seconds = 0;                                                         // the seconds clock
   machine::CalendarClock::LocalTime wall = machine::CalendarClock::kUnsetWallTime;  // the calendar's wall-clock time
 };
 
