@@ -53,7 +53,7 @@ std::string help_text() {
          "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
          "  --window         play (or with --replay, watch) in a window of its own\n"
          "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
-         "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square dots)\n"
+         "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square)\n"
          "  --mute           no bell and no buzzer sound\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
