@@ -108,7 +108,7 @@ void WindowDevice::take_key(const SDL_KeyboardEvent& key, bool down) {
   // its character again.
   if (const auto ch = typed_character(code, key.keysym.mod)) {
     pending_.push_back(live::Event::character(*ch));
-    dismissed_ = true;
+    if (key.repeat == 0) dismissed_ = true;  // a key still held from the game closes nothing
   }
 }
 
@@ -185,6 +185,10 @@ void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
 
 void WindowDevice::keep_open_until_dismissed(const machine::TextScreen& screen) {
   show(screen);
+  // Keys typed for the game are not taken as the answer to the farewell.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN);
   pending_.clear();
   dismissed_ = false;
   SDL_Event event;

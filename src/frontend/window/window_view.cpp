@@ -20,6 +20,8 @@ bool draws_nowhere(const char* driver) {
 
 SdlVideo::SdlVideo() {
   bool ok = false;
+  // A window among others: the desktop's compositor stays on for it.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   {
     const QuietStderr quiet;
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -29,6 +31,8 @@ SdlVideo::SdlVideo() {
     SDL_Quit();
     throw WindowError("cannot open a window: no display (is DISPLAY or WAYLAND_DISPLAY set?); try --headless");
   }
+  // The game may wait at a prompt for hours: the screen saver may come on.
+  SDL_EnableScreenSaver();
 }
 
 SdlVideo::~SdlVideo() { SDL_Quit(); }
