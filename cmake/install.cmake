@@ -8,7 +8,7 @@ if(ZORKA_HAVE_WINDOW)
   install(FILES ${PROJECT_SOURCE_DIR}/data/zorka-window.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/PHILOSOPHY.md
-              ${PROJECT_SOURCE_DIR}/docs/NOT-BUGS.md
+              ${PROJECT_SOURCE_DIR}/docs/NOT-BUGS.md ${PROJECT_SOURCE_DIR}/docs/TRANSLATION.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(uninstall

@@ -47,7 +47,8 @@ class CastDevice : public live::VirtualDevice {
 
 }  // namespace
 
-AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace) {
+AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace,
+                                       std::optional<Language> shown_in) {
   AsciicastResult result;
   result.cast = asciicast_header("zorka, maze " + std::to_string(recording.seed));
   machine::Machine machine;
@@ -55,7 +56,7 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
   CastDevice device(result.cast);
   headless::ScriptDriver driver(machine, device, recorded_keys(recording), pace);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, replay_texts(recording, shown_in));
   bool game_ended = false;
   {
     ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
@@ -78,7 +79,7 @@ int run_asciicast_export(const Options& options) {
   NewFile out(options.asciicast_file);
   ReplayPace pace;
   pace.speed = options.speed;
-  const AsciicastResult result = recording_to_asciicast(recording, pace);
+  const AsciicastResult result = recording_to_asciicast(recording, pace, options.language);
   out.write(result.cast);
   if (!out.failure().empty()) {
     std::cerr << "zorka: " << out.failure() << '\n';

@@ -41,6 +41,12 @@ bool parse_aspect(const std::string& text) {
   throw UsageError("--aspect wants 4:3 (the CRT's picture) or 1:1 (square dots), not '" + text + "'");
 }
 
+Language parse_language(const std::string& text) {
+  const std::optional<Language> language = language_from_code(text);
+  if (!language) throw UsageError("--lang wants en or ja, not '" + text + "'");
+  return *language;
+}
+
 }  // namespace
 
 std::string help_text() {
@@ -62,6 +68,7 @@ std::string help_text() {
          "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+         "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
@@ -115,6 +122,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     } else if (arg == "--speed") {
       options.speed = parse_speed(value());
       speed_given = true;
+    } else if (arg == "--lang") {
+      options.language = parse_language(value());
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.hpp"
+
 namespace zorka::app {
 
 enum class Action { play, headless, help, version, maze, asciicast };
@@ -26,7 +28,13 @@ struct Options {
   int scale = 2;                      // --scale, for the window
   bool crt_aspect = false;            // --aspect 4:3, for the window
   bool mute = false;                  // --mute: no bell and no buzzer sound
+  // --lang: the game's texts. Unset, a game is played in Japanese and a
+  // replay shown in the language it was recorded in.
+  std::optional<Language> language;
 };
+
+// The text set a new game is played with.
+inline const TextSet& play_texts(const Options& options) { return text_set(options.language.value_or(Language::ja)); }
 
 // A command line that cannot be run; the message is shown after "zorka: ".
 struct UsageError : std::runtime_error {

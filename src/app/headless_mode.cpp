@@ -58,7 +58,7 @@ int run_headless(const Options& options) {
 
   headless::ScriptDriver driver(script);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, recording ? replay_texts(*recording, options.language) : play_texts(options));
   std::optional<ReplayChecker> checker;
   if (recording) checker.emplace(*recording, game, [&driver] { return driver.taken(); });
   std::optional<RecordingSession> session;

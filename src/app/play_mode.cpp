@@ -42,7 +42,7 @@ int run_play(const Options& options) {
     live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
     live::LiveDriver driver(machine, device, seed, start);
     platform::Library lib(machine, driver);
-    Game game(lib);
+    Game game(lib, play_texts(options));
     std::optional<RecordingSession> session;
     if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(seed));
     try {

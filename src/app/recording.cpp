@@ -66,12 +66,15 @@ std::string parse_checkpoint(const std::vector<std::string_view>& words, std::si
   for (std::size_t i = first; i < words.size(); ++i) {
     const std::string_view word = words[i];
     const std::size_t equals = word.find('=');
-    if (equals == std::string_view::npos) return "unexpected " + quoted(word) + " (checkpoints are rng=HEX sum=HEX)";
+    if (equals == std::string_view::npos) {
+      return "unexpected " + quoted(word) + " (checkpoints are rng=HEX sum=HEX state=HEX)";
+    }
     const std::string_view name = word.substr(0, equals);
     const std::optional<std::uint32_t> value = parse_hex(word.substr(equals + 1), 8);
     std::optional<std::uint32_t>* field = nullptr;
     if (name == "rng") field = &out.rng;
     if (name == "sum") field = &out.sum;
+    if (name == "state") field = &out.state;
     if (field == nullptr) return "unknown checkpoint field " + quoted(name);
     if (field->has_value()) return "checkpoint field " + quoted(name) + " given twice";
     if (!value) return "bad value " + quoted(word) + " (1 to 8 hex digits)";
@@ -139,6 +142,8 @@ class Parser {
       take_seed(words);
     } else if (recording_.seed_line == 0) {
       error_ = "expected 'seed N' before " + quoted(word);
+    } else if (word == "lang") {
+      take_language(words);
     } else if (word == "key") {
       take_key(words);
     } else if (word == "end") {
@@ -146,7 +151,7 @@ class Parser {
       recording_.end_line = line_number_;
       error_ = parse_checkpoint(words, 1, recording_.end_checkpoint);
     } else {
-      error_ = "unexpected " + quoted(word) + " (lines are seed, key, end or # comments)";
+      error_ = "unexpected " + quoted(word) + " (lines are seed, lang, key, end or # comments)";
     }
   }
 
@@ -187,6 +192,25 @@ class Parser {
     recording_.seed_line = line_number_;
   }
 
+  // The language comes with the header, before the first key.
+  void take_language(const std::vector<std::string_view>& words) {
+    if (language_line_ != 0) {
+      error_ = "a second lang line";
+      return;
+    }
+    if (!recording_.keys.empty()) {
+      error_ = "the lang line comes before the first key";
+      return;
+    }
+    const std::optional<Language> language = words.size() == 2 ? language_from_code(words[1]) : std::nullopt;
+    if (!language) {
+      error_ = "expected 'lang ja' or 'lang en'";
+      return;
+    }
+    recording_.language = *language;
+    language_line_ = line_number_;
+  }
+
   void take_key(const std::vector<std::string_view>& words) {
     if (words.size() < 2) {
       error_ = "a key line without its key (two hex digits)";
@@ -207,15 +231,17 @@ class Parser {
   std::string_view text_;
   std::size_t offset_ = 0;
   int line_number_ = 0;
+  int language_line_ = 0;
   std::string error_;
   Recording recording_;
 };
 
 }  // namespace
 
-bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual) {
+bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual, bool with_screen) {
   if (recorded.rng && recorded.rng != actual.rng) return false;
-  if (recorded.sum && recorded.sum != actual.sum) return false;
+  if (with_screen && recorded.sum && recorded.sum != actual.sum) return false;
+  if (recorded.state && recorded.state != actual.state) return false;
   return true;
 }
 
@@ -223,15 +249,19 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
   std::string out;
   if (checkpoint.rng) out += "rng=" + hex8(*checkpoint.rng);
   if (checkpoint.sum) out += std::string(out.empty() ? "" : " ") + "sum=" + hex8(*checkpoint.sum);
+  if (checkpoint.state) out += std::string(out.empty() ? "" : " ") + "state=" + hex8(*checkpoint.state);
   return out;
 }
 
 std::variant<Recording, RecordingError> parse_recording(std::string_view text) { return Parser(text).run(); }
 
-std::string recording_header_lines(std::uint8_t seed) {
-  return std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
-         "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum\n" + "seed " +
-         std::to_string(seed) + "\n";
+std::string recording_header_lines(std::uint8_t seed, Language language) {
+  std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
+                    "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum;" +
+                    " state: game checksum\n" + "seed " + std::to_string(seed) + "\n";
+  // A Japanese recording names no language, as recordings always did.
+  if (language != Language::ja) out += "lang " + std::string(language_code(language)) + "\n";
+  return out;
 }
 
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {
@@ -247,7 +277,7 @@ std::string recording_end_line(const Checkpoint& checkpoint) {
 }
 
 std::string format_recording(const Recording& recording) {
-  std::string out = recording_header_lines(recording.seed);
+  std::string out = recording_header_lines(recording.seed, recording.language);
   for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
   if (recording.ended) out += recording_end_line(recording.end_checkpoint);
   return out;

@@ -3,17 +3,21 @@
 //
 //   zorka recording 1
 //   seed 137
-//   key 0d rng=00000089 sum=5c1e22a0
-//   key 36 rng=3e0c1f27 sum=0b7d9a13
-//   end rng=7f00e2d1 sum=91ac0c3e
+//   lang en
+//   key 0d rng=00000089 sum=5c1e22a0 state=1f03aa27
+//   key 36 rng=3e0c1f27 sum=0b7d9a13 state=5be2c410
+//   end rng=7f00e2d1 sum=91ac0c3e state=08d1e5f2
 //
 // The first line names the format and its version. Then the seed (0..255),
-// one "key" line per key byte (two hex digits) with the checkpoint taken as
-// the game took that key, and an "end" line with the checkpoint of the game
-// after its end. Checkpoint fields are optional: "rng" is the generator
-// state, "sum" a checksum of the game state and the screen. Lines starting
-// with '#' and blank lines are ignored. A recording without an end line is
-// a game that was interrupted: it is valid and holds what was played.
+// the language of the game's texts when it is not the original Japanese
+// ("lang en"; without the line a recording is Japanese), one "key" line per
+// key byte (two hex digits) with the checkpoint taken as the game took that
+// key, and an "end" line with the checkpoint of the game after its end.
+// Checkpoint fields are optional: "rng" is the generator state, "sum" a
+// checksum of the game state and the screen, "state" one of the game state
+// alone, which holds in every language. Lines starting with '#' and blank
+// lines are ignored. A recording without an end line is a game that was
+// interrupted: it is valid and holds what was played.
 #pragma once
 
 #include <cstdint>
@@ -23,21 +27,26 @@
 #include <variant>
 #include <vector>
 
+#include "core/texts.hpp"
+
 namespace zorka::app {
 
 inline constexpr int kRecordingVersion = 1;
 
 // The game at one moment, as far as a replay checks it.
 struct Checkpoint {
-  std::optional<std::uint32_t> rng;  // the generator state
-  std::optional<std::uint32_t> sum;  // checksum of the game state and the screen
+  std::optional<std::uint32_t> rng;      // the generator state
+  std::optional<std::uint32_t> sum;      // checksum of the game state and the screen
+  std::optional<std::uint32_t> state{};  // checksum of the game state alone
   friend bool operator==(const Checkpoint&, const Checkpoint&) = default;
 };
 
 // True when every field that `recorded` holds has the value that `actual` has.
-bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual);
+// Without `with_screen`, "sum" is not compared: a game shown in another
+// language than it was recorded in has other screens but the same state.
+bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual, bool with_screen = true);
 
-// "rng=0000002a sum=1234abcd", the fields that are present.
+// "rng=0000002a sum=1234abcd state=00c0ffee", the fields that are present.
 std::string checkpoint_text(const Checkpoint& checkpoint);
 
 struct RecordedKey {
@@ -48,6 +57,7 @@ struct RecordedKey {
 
 struct Recording {
   std::uint8_t seed = 0;
+  Language language = Language::ja;  // the texts the game was played with
   std::vector<RecordedKey> keys;
   bool ended = false;  // the file has an end line: the game ran to its end
   Checkpoint end_checkpoint;
@@ -66,7 +76,7 @@ struct RecordingError {
 std::variant<Recording, RecordingError> parse_recording(std::string_view text);
 
 // The lines a recording is written with, each ended by a newline.
-std::string recording_header_lines(std::uint8_t seed);
+std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja);
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint);
 std::string recording_end_line(const Checkpoint& checkpoint);
 

@@ -1,6 +1,7 @@
 // Loading a recording from a file, with errors that name the file and line.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/recording.hpp"
@@ -10,6 +11,12 @@ namespace zorka::app {
 // Reads and parses FILE; throws FileError "FILE: line L: ..." when the file
 // cannot be read or is not a well-formed recording.
 Recording load_recording(const std::string& path);
+
+// The text set a recording is shown in: `asked` when given, else the one
+// it was recorded in.
+inline const TextSet& replay_texts(const Recording& recording, std::optional<Language> asked) {
+  return text_set(asked.value_or(recording.language));
+}
 
 // The key bytes of a recording, in order: the key script that replays it.
 std::string recorded_keys(const Recording& recording);

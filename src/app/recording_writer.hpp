@@ -17,7 +17,7 @@ class RecordingWriter {
   // Creates the file; refuses one that exists (throws FileError).
   explicit RecordingWriter(std::string path) : file_(std::move(path)) {}
 
-  void begin(std::uint8_t seed) { file_.write(recording_header_lines(seed)); }
+  void begin(std::uint8_t seed, Language language) { file_.write(recording_header_lines(seed, language)); }
   void key(std::uint8_t key, const Checkpoint& checkpoint) { file_.write(recording_key_line(key, checkpoint)); }
   void end(const Checkpoint& checkpoint) { file_.write(recording_end_line(checkpoint)); }
 

@@ -31,7 +31,7 @@ int run_live_replay(const Options& options) {
     live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
     ReplayDriver driver(machine, device, recorded_keys(recording), pace);
     platform::Library lib(machine, driver);
-    Game game(lib);
+    Game game(lib, replay_texts(recording, options.language));
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
     bool game_ended = false;
     try {

@@ -71,6 +71,55 @@ TEST(Recording, AcceptsWhatAPersonMightWrite) {
   EXPECT_TRUE(empty.ended);
 }
 
+TEST(Recording, LanguageLineAndGameChecksum) {
+  Recording recording;
+  recording.seed = 9;
+  recording.language = zorka::Language::en;
+  recording.keys = {{0x36, Checkpoint{1, 2, 3}, 0}};
+  const std::string text = zorka::app::format_recording(recording);
+  EXPECT_NE(text.find("\nseed 9\nlang en\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nkey 36 rng=00000001 sum=00000002 state=00000003\n"), std::string::npos) << text;
+  const Recording back = parse_ok(text);
+  EXPECT_EQ(back.language, zorka::Language::en);
+  EXPECT_EQ(back.keys.at(0).checkpoint, (Checkpoint{1, 2, 3}));
+
+  // Without the line a recording is Japanese, and a Japanese one is written without it.
+  EXPECT_EQ(parse_ok("zorka recording 1\nseed 1\n").language, zorka::Language::ja);
+  EXPECT_EQ(parse_ok("zorka recording 1\nseed 1\nlang ja\n").language, zorka::Language::ja);
+  recording.language = zorka::Language::ja;
+  EXPECT_EQ(zorka::app::format_recording(recording).find("lang"), std::string::npos);
+
+  // Another language's screens: the screen checksum is left out, the rest still counts.
+  const Checkpoint recorded{1, 2, 3};
+  EXPECT_TRUE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 9, 3}, false));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 9, 3}, true));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 2, 9}, false));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{9, 2, 3}, false));
+}
+
+TEST(Recording, MalformedLanguageLinesNameTheLine) {
+  const struct {
+    std::string text;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"zorka recording 1\nseed 1\nlang fr\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang en ja\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang en\nlang en\n", 4, "a second lang line"},
+      {"zorka recording 1\nseed 1\nkey 36\nlang en\n", 4, "the lang line comes before the first key"},
+      {"zorka recording 1\nlang en\nseed 1\n", 2, "expected 'seed N' before 'lang'"},
+      {"zorka recording 1\nseed 1\nkey 36 state=xyz\n", 3, "bad value 'state=xyz'"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse_recording(c.text);
+    const auto* error = std::get_if<RecordingError>(&result);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->line, c.line) << c.text;
+    EXPECT_NE(error->message.find(c.says), std::string::npos) << c.text << " -> " << error->message;
+  }
+}
+
 TEST(Recording, MalformedFilesNameTheLine) {
   const std::string head = "zorka recording 1\nseed 3\n";
   const struct {

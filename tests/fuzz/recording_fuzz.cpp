@@ -41,7 +41,7 @@ int replay(const app::Recording& recording) {
   machine.clock.seconds = recording.seed;
   headless::ScriptDriver driver(app::recorded_keys(recording));
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, text_set(recording.language));
   app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
   int status = 0;
   bool ended = false;

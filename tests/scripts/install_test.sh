@@ -39,6 +39,7 @@ declare -A expected=(
   [usr/share/doc/zorka/README.md]=README.md
   [usr/share/doc/zorka/PHILOSOPHY.md]=docs/PHILOSOPHY.md
   [usr/share/doc/zorka/NOT-BUGS.md]=docs/NOT-BUGS.md
+  [usr/share/doc/zorka/TRANSLATION.md]=docs/TRANSLATION.md
 )
 # A build with the window (SDL2 found at configure time) also installs the
 # desktop entry that starts it.

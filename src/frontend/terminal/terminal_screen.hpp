@@ -40,7 +40,7 @@ class TerminalScreen : public Presenter {
   ~TerminalScreen() override;
 
   // Brings the screen to the terminal; only cells that changed since the
-  // last time are sent. The screen must outlive this object, which redraws
+  // last time are sent, each colour change once, all in one write. The screen must outlive this object, which redraws
   // it after a resize. While the terminal is smaller than 80 x 24 a message
   // asks for a larger one and this blocks, discarding keys, until it is.
   void show(const machine::TextScreen& screen) override;
