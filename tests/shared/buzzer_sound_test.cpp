@@ -83,7 +83,7 @@ TEST(BuzzerSound, AToneSoundsAtItsDivisorsPitchUntilTurnedOff) {
     const auto pcm = render(sound, 1.0);
     const auto sounds = sounds_in(pcm, kRate);
     ASSERT_EQ(sounds.size(), 1U) << c.divisor;
-    EXPECT_NEAR(static_cast<double>(sounds[0].length), kRate / 2, 2.0 * kRate / c.pitch);
+    EXPECT_NEAR(static_cast<double>(sounds[0].length), kRate / 2.0, 2.0 * kRate / c.pitch);
     EXPECT_NEAR(sounds[0].pitch_hz, c.pitch, c.pitch * 0.01) << c.divisor;
     EXPECT_TRUE(sound.idle());
   }

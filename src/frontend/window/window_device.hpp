@@ -68,7 +68,8 @@ class WindowDevice : public live::Device {
   shared::BlinkPhase shown_phase_ = shared::BlinkPhase::shown;
   shared::PixelScreen pixels_;
   std::vector<live::Event> pending_;
-  std::array<bool, machine::kKeyGroups * 8> held_{};  // by PC-98 scan code
+  static constexpr std::size_t kScanCodes = std::size_t{machine::kKeyGroups} * 8;
+  std::array<bool, kScanCodes> held_{};  // by PC-98 scan code
   bool tracking_mouse_ = false;
   bool mouse_left_ = false;
   bool mouse_right_ = false;
