@@ -57,11 +57,15 @@ fi
 export DISPLAY=:$(head -1 "$tmp/display")
 unset WAYLAND_DISPLAY
 
-# start_game ARGS...: zorka --window --scale 1 --mute ARGS on the display;
-# its window id lands in $window.
+# The game's sound goes to a file (SDL's disk audio driver), never to the
+# speakers of whoever runs the tests.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
+
+# start_game ARGS...: zorka --window --scale 1 ARGS on the display; its
+# window id lands in $window.
 window=
 start_game() {
-  "$zorka" --window --scale 1 --mute "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
+  "$zorka" --window --scale 1 "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
   window=
   local _

@@ -6,7 +6,8 @@
 #   a row are five separate beeps, tone(1) sounds at 2457600/5585 Hz and
 #   tone(13) at 2457600/2792 Hz, each until tone(0);
 # - the game itself: the title screen's two bells are two beeps; with
-#   --mute nothing sounds.
+#   --mute nothing sounds; with no audio device it plays on, silent and
+#   without a word on stderr.
 set -uo pipefail
 zorka=$1
 build_dir=$(cd "$(dirname "$zorka")" && pwd)
@@ -49,13 +50,14 @@ PY
 title_sounds() { # ARGS...: the sounds of the title screen into $tmp/sounds.txt, one line each
   rm -f "$tmp/game.raw" "$tmp/sounds.txt"
   touch "$tmp/sounds.txt"
-  SDL_DISKAUDIOFILE=$tmp/game.raw "$zorka" --window --seed 7 "$@" &
+  SDL_DISKAUDIOFILE=$tmp/game.raw "$zorka" --window --seed 7 "$@" 2>"$tmp/game.err" &
   local pid=$!
   sleep 2
   kill -TERM "$pid"
   wait "$pid"
   local status=$?
   ((status == 129)) || fail "closing the game (SIGTERM) gave exit status $status, not 129"
+  [[ ! -s $tmp/game.err ]] || fail "stderr was not empty: $(cat "$tmp/game.err")"
   if [[ -f $tmp/game.raw ]]; then python3 "$here/pcm_sounds.py" "$tmp/game.raw" >"$tmp/sounds.txt"; fi
 }
 title_sounds
@@ -64,6 +66,8 @@ cat "$tmp/sounds.txt"
 [[ $(wc -l <"$tmp/sounds.txt") == 2 ]] || fail "the title's two bells are not two beeps"
 title_sounds --mute
 [[ ! -s $tmp/sounds.txt ]] || fail "--mute still sounds: $(cat "$tmp/sounds.txt")"
+# No audio device at all: the game plays on in silence, and says nothing.
+SDL_AUDIODRIVER=no-such-driver title_sounds
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
