@@ -57,6 +57,13 @@ fi
 export DISPLAY=:$(head -1 "$tmp/display")
 unset WAYLAND_DISPLAY
 
+# In a sanitizer build: the desktop's libraries that SDL loads for a real
+# display (X11, D-Bus) keep memory to the end, and once SDL has unloaded them
+# LeakSanitizer cannot tell their blocks from ours. Leaks are not checked
+# here; the window's own code is, by the window unit tests on SDL's dummy
+# video driver. Memory errors are checked as everywhere.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 # The game's sound goes to a file (SDL's disk audio driver), never to the
 # speakers of whoever runs the tests.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
@@ -108,6 +115,17 @@ expected() {
   "$zorka" --headless --seed "$seed" --keys "$tmp/$1.keys" --png "$tmp/$1.png"
   local status=$?
   ((status == 0 || status == 3)) || fail "headless run for $1 exited with $status"
+}
+
+# eventually SECONDS COMMAND...: true once COMMAND succeeds, tried every
+# 0.1 s (a slow build may take a moment to draw).
+eventually() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
 }
 
 # shows NAME [SECONDS]: true once the window shows $tmp/NAME.png exactly; on

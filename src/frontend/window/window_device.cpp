@@ -56,7 +56,7 @@ void WindowDevice::present() {
                        (phase != shown_phase_ && screen_blinks());
   if (!changed) return;
   shared::render_screen(*screen_, phase, pixels_);
-  view_.show(shared::to_rgba(pixels_));
+  view_.show(pixels_.pixels());
   shown_screen_ = screen_;
   shown_generation_ = screen_->generation();
   shown_phase_ = phase;

@@ -1,10 +1,16 @@
 #include "frontend/window/window_view.hpp"
 
+#include <array>
+#include <cstring>
+
+#include "frontend/shared/pixel_screen.hpp"
 #include "frontend/window/quiet_stderr.hpp"
 
 namespace zorka::window {
 
 namespace {
+
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // SDL falls back to drivers that draw nowhere when it finds no display;
 // they are for tests, which ask for them by name.
@@ -45,14 +51,18 @@ WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : c
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 4, kPictureHeight / 4);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
-                                 kPictureHeight);
+    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
   }
   if (texture_ == nullptr) {
     const std::string error = SDL_GetError();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     throw WindowError("cannot draw in a window: " + error);
+  }
+  // The eight colours as the texture's pixels (ARGB8888: 0xAARRGGBB).
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    const shared::Rgb& c = shared::kPalette[i];
+    palette_[i] = 0xFF000000U | (Uint32{c.r} << 16U) | (Uint32{c.g} << 8U) | Uint32{c.b};
   }
   // Whole-number scales keep every dot sharp; the 4:3 picture's 1.2 times
   // taller lines are smoothed as the CRT's were.
@@ -74,9 +84,20 @@ Rect WindowView::picture_place() const {
   return place_picture(w, h, crt_aspect_);
 }
 
-void WindowView::show(std::span<const std::uint8_t> rgba) {
-  if (rgba.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4) return;
-  SDL_UpdateTexture(texture_, nullptr, rgba.data(), kPictureWidth * 4);
+void WindowView::show(std::span<const std::uint8_t> colors) {
+  if (colors.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    auto* row = static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+    const std::uint8_t* from = colors.data() + static_cast<std::size_t>(y) * kPictureWidth;
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const Uint32 pixel = palette_[from[x] & 7U];
+      std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
+    }
+  }
+  SDL_UnlockTexture(texture_);
   has_picture_ = true;
   redraw();
 }

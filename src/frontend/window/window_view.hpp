@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -35,8 +36,8 @@ class WindowView {
   WindowView& operator=(const WindowView&) = delete;
   ~WindowView();
 
-  // Shows a picture of 640 x 400 RGBA bytes, row by row.
-  void show(std::span<const std::uint8_t> rgba);
+  // Shows a picture of 640 x 400 colour numbers (0..7), row by row.
+  void show(std::span<const std::uint8_t> colors);
   // Shows the last picture again: after the window was exposed or resized.
   void redraw();
   void toggle_full_screen();
@@ -52,6 +53,7 @@ class WindowView {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::array<Uint32, 8> palette_{};  // colour number to texture pixel
   bool crt_aspect_ = false;
   bool has_picture_ = false;
 };
