@@ -22,6 +22,7 @@ std::unique_ptr<live::Frontend> open_window(const Options& options) {
   window.scale = options.scale;
   window.crt_aspect = options.crt_aspect;
   window.muted = options.mute;
+  if (options.language == Language::en) window.title = window::WindowFrontend::kGameTitleEnglish;
   return window::open_window(window);
 }
 #endif

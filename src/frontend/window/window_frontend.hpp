@@ -12,19 +12,22 @@ namespace zorka::window {
 class WindowFrontend : public live::Frontend {
  public:
   // Opens the window; throws WindowError with a one-line message.
-  explicit WindowFrontend(const WindowOptions& options) : device_(options) {}
+  explicit WindowFrontend(const WindowOptions& options) : title_(options.title), device_(options) {}
 
   live::Device& device() override { return device_; }
   // The final screen stays in the window, as the console kept the
   // farewell, until the player presses a key, clicks or closes it.
   void finish(const machine::TextScreen& final_screen) override {
-    device_.set_title(kGameTitle + std::string(" (over: any key closes the window)"));
+    device_.set_title(title_ + " (over: any key closes the window)");
     device_.keep_open_until_dismissed(final_screen);
   }
 
+  // The game's name on the title bar, in either text set.
   static constexpr const char* kGameTitle = "zorka: ミルトラン・「ゾルカ」　第２章";
+  static constexpr const char* kGameTitleEnglish = "zorka: Miltran: \"Zorka\" Chapter 2";
 
  private:
+  std::string title_;
   WindowDevice device_;
 };
 
