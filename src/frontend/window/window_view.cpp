@@ -5,6 +5,7 @@
 
 #include "frontend/shared/pixel_screen.hpp"
 #include "frontend/window/quiet_stderr.hpp"
+#include "frontend/window/window_icon.hpp"
 
 namespace zorka::window {
 
@@ -49,6 +50,7 @@ WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : c
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 4, kPictureHeight / 4);
+  set_window_icon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
