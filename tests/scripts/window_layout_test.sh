@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window's picture: scaled by a whole number (--scale), the CRT's 4:3
+# The window's picture: scaled by a whole number (--scale, at most what fits
+# the display), the CRT's 4:3
 # shape (--aspect 4:3), centred with black borders when the window is
 # resized, and full screen with F11 and back with Alt+Enter (under a window
 # manager: openbox, when it is installed).
@@ -40,6 +41,12 @@ wait_geometry 1000x1000 || fail "the window did not take the size 1000x1000"
 resized_right() { capture "$tmp/resized.png" && only_picture "$tmp/resized.png" 640x400+180+300 "$tmp/title.png"; }
 eventually 10 resized_right ||
   fail "in a 1000x1000 window the picture is not once its size, centred on black"
+kill -TERM "$game_pid"
+game_ends
+
+# A scale too large for the 1280x1024 display: the largest that fits.
+start_game --seed "$seed" --scale 3
+wait_geometry 1280x800 || fail "--scale 3 on a 1280x1024 display gave $(geometry), not 1280x800"
 kill -TERM "$game_pid"
 game_ends
 

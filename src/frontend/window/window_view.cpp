@@ -23,6 +23,20 @@ bool draws_nowhere(const char* driver) {
   return wanted == nullptr || name != wanted;
 }
 
+// The scale asked for, or the largest that fits on the desktop (the window
+// manager's frame needs a little room too), and never below 1.
+int fitting_scale(int scale, bool crt_aspect) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return scale;
+  constexpr int kFrame = 48;
+  while (scale > 1) {
+    const Rect size = window_size(scale, crt_aspect);
+    if (size.w <= usable.w && size.h <= usable.h - kFrame) break;
+    --scale;
+  }
+  return scale;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo() {
@@ -45,7 +59,7 @@ SdlVideo::SdlVideo() {
 SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : crt_aspect_(crt_aspect) {
-  const Rect size = window_size(scale, crt_aspect);
+  const Rect size = window_size(fitting_scale(scale, crt_aspect), crt_aspect);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
