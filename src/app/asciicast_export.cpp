@@ -5,9 +5,11 @@
 
 #include "app/asciicast_painter.hpp"
 #include "app/asciicast_writer.hpp"
+#include "app/file_io.hpp"
+#include "app/output_file.hpp"
 #include "app/recording_file.hpp"
-#include "app/recording_output.hpp"
 #include "app/replay_check.hpp"
+#include "app/shown_text.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/virtual_device.hpp"
@@ -76,17 +78,24 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
 
 int run_asciicast_export(const Options& options) {
   const Recording recording = load_recording(options.replay_file);
-  NewFile out(options.asciicast_file);
+  // Written beside its name and moved into place only once the replay has
+  // gone as recorded: a cast of a replay that disagreed is not kept.
+  OutputFile out(options.asciicast_file, OutputKind::new_name);
   ReplayPace pace;
   pace.speed = options.speed;
   const AsciicastResult result = recording_to_asciicast(recording, pace, options.language);
-  out.write(result.cast);
-  if (!out.failure().empty()) {
-    std::cerr << "zorka: " << out.failure() << '\n';
-    return 2;
-  }
   if (result.desync) {
-    std::cerr << "zorka: " << options.replay_file << ": line " << result.desync->line << ": " << result.desync->message
+    std::cerr << "zorka: " << recording_message(options.replay_file, *result.desync) << '\n';
+    return result.status;
+  }
+  out.write(result.cast);
+  if (!out.commit()) throw FileError(out.failure());
+  if (result.status == headless::kScriptExhausted) {
+    // The cast is whole, but of a game that the recording does not finish.
+    std::cerr << "zorka: "
+              << (recording.cut ? cut_message(options.replay_file, recording, recording.keys.size())
+                                : shown(options.replay_file) +
+                                      ": the game was interrupted, so the cast ends before the game does")
               << '\n';
   }
   return result.status;

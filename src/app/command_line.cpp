@@ -1,6 +1,11 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "app/shown_text.hpp"
 
 namespace zorka::app {
 namespace {
@@ -10,7 +15,7 @@ int parse_seed(const std::string& option, const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || value < 0 || value > 255) {
-    throw UsageError(option + " wants a number from 0 to 255, not '" + text + "'");
+    throw UsageError(option + " wants a number from 0 to 255, not '" + shown(text) + "'");
   }
   return value;
 }
@@ -20,7 +25,7 @@ double parse_speed(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || !(value >= 0.01 && value <= 1000)) {
-    throw UsageError("--speed wants a number from 0.01 to 1000, not '" + text + "'");
+    throw UsageError("--speed wants a number from 0.01 to 1000, not '" + shown(text) + "'");
   }
   return value;
 }
@@ -30,7 +35,7 @@ int parse_scale(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || value < 1 || value > 8) {
-    throw UsageError("--scale wants a whole number from 1 to 8, not '" + text + "'");
+    throw UsageError("--scale wants a whole number from 1 to 8, not '" + shown(text) + "'");
   }
   return value;
 }
@@ -38,12 +43,12 @@ int parse_scale(const std::string& text) {
 bool parse_aspect(const std::string& text) {
   if (text == "4:3") return true;
   if (text == "1:1") return false;
-  throw UsageError("--aspect wants 4:3 (the CRT's picture) or 1:1 (square dots), not '" + text + "'");
+  throw UsageError("--aspect wants 4:3 (the CRT's picture) or 1:1 (square dots), not '" + shown(text) + "'");
 }
 
 Language parse_language(const std::string& text) {
   const std::optional<Language> language = language_from_code(text);
-  if (!language) throw UsageError("--lang wants en or ja, not '" + text + "'");
+  if (!language) throw UsageError("--lang wants en or ja, not '" + shown(text) + "'");
   return *language;
 }
 
@@ -74,36 +79,62 @@ std::string help_text() {
          "  --version        show the version and exit\n";
 }
 
+namespace {
+
+// The options that go with each kind of run; any other option given with it
+// would be ignored, which is a usage error.
+std::vector<std::string_view> allowed_with(Action action, bool replay) {
+  switch (action) {
+    case Action::help: return {"--help"};
+    case Action::version: return {"--version"};
+    case Action::maze: return {"--maze"};
+    case Action::asciicast: return {"--replay", "--asciicast", "--speed", "--lang"};
+    case Action::headless:
+      return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png", "--lang"};
+    case Action::play:
+      if (replay) return {"--replay", "--speed", "--lang", "--window", "--scale", "--aspect", "--mute"};
+      return {"--seed", "--record", "--lang", "--window", "--scale", "--aspect", "--mute"};
+  }
+  return {};
+}
+
+void reject_ignored(const std::vector<std::string>& given, Action action, bool replay, const std::string& main) {
+  const std::vector<std::string_view> allowed = allowed_with(action, replay);
+  for (const std::string& option : given) {
+    if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
+      std::string message = option;
+      message += " cannot be used with ";
+      message += main;
+      message += " (it would be ignored)";
+      throw UsageError(message);
+    }
+  }
+}
+
+}  // namespace
+
 Options parse_command_line(const std::vector<std::string>& args) {
   Options options;
-  bool headless = false;
-  bool help = false;
-  bool version = false;
-  bool speed_given = false;
-  std::string window_option;  // the last option given that only the window takes
+  std::vector<std::string> given;  // the options, each once, in order
+  const auto given_option = [&given](std::string_view option) {
+    return std::find(given.begin(), given.end(), option) != given.end();
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    const std::string arg = args[i] == "-h" ? "--help" : args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      if (args[i + 1].empty()) throw UsageError(arg + " needs a value, not an empty one");
       return args[++i];
     };
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--headless") {
-      headless = true;
-    } else if (arg == "--window") {
-      options.frontend = "window";
-    } else if (arg == "--scale") {
-      options.scale = parse_scale(value());
-      window_option = arg;
-    } else if (arg == "--aspect") {
-      options.crt_aspect = parse_aspect(value());
-      window_option = arg;
-    } else if (arg == "--mute") {
-      options.mute = true;
-    } else if (arg == "--seed") {
+    static constexpr std::string_view kOptions[] = {
+        "--help",   "--version", "--headless", "--seed", "--keys",   "--replay", "--record", "--stream", "--screen",
+        "--png",    "--asciicast", "--speed",  "--maze", "--lang",   "--window", "--scale",  "--aspect", "--mute"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
+    }
+    if (given_option(arg)) throw UsageError(arg + " is given twice");
+    given.push_back(arg);
+    if (arg == "--seed") {
       options.seed = parse_seed(arg, value());
     } else if (arg == "--keys") {
       options.keys_file = value();
@@ -121,63 +152,69 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.asciicast_file = value();
     } else if (arg == "--speed") {
       options.speed = parse_speed(value());
-      speed_given = true;
     } else if (arg == "--lang") {
       options.language = parse_language(value());
+    } else if (arg == "--window") {
+      options.frontend = "window";
+    } else if (arg == "--scale") {
+      options.scale = parse_scale(value());
+    } else if (arg == "--aspect") {
+      options.crt_aspect = parse_aspect(value());
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);
-    } else {
-      throw UsageError("unknown option '" + arg + "' (try --help)");
     }
   }
-  if (help) {
-    options.action = Action::help;
-    return options;
+  const bool replay = !options.replay_file.empty();
+  for (const auto& [option, action] : {std::pair{"--help", Action::help}, std::pair{"--version", Action::version},
+                                       std::pair{"--maze", Action::maze}}) {
+    if (given_option(option)) {
+      reject_ignored(given, action, replay, option);
+      options.action = action;
+      return options;
+    }
   }
-  if (version) {
-    options.action = Action::version;
-    return options;
+  for (const char* option : {"--scale", "--aspect"}) {
+    if (given_option(option) && !given_option("--window")) throw UsageError(std::string(option) + " needs --window");
   }
-  if (options.maze) {
-    options.action = Action::maze;
-    return options;
-  }
-  if (!window_option.empty() && options.frontend != "window") throw UsageError(window_option + " needs --window");
-  if (headless && options.frontend == "window") throw UsageError("--window and --headless cannot be used together");
-  if (!options.replay_file.empty() && options.seed) {
+  if (replay && options.seed) {
     throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
   }
-  if (speed_given && options.replay_file.empty()) throw UsageError("--speed needs --replay FILE");
+  if (given_option("--speed") && !replay) throw UsageError("--speed needs --replay FILE");
   if (!options.asciicast_file.empty()) {
-    if (options.replay_file.empty()) throw UsageError("--asciicast needs --replay FILE");
-    if (!options.keys_file.empty() || !options.record_file.empty() || !options.stream_file.empty() ||
-        options.print_screen || !options.png_file.empty() || options.frontend == "window") {
-      throw UsageError("--asciicast goes with --replay FILE and --speed X only");
-    }
+    if (!replay) throw UsageError("--asciicast needs --replay FILE");
     options.action = Action::asciicast;
+    for (const std::string& option : given) {
+      const auto allowed = allowed_with(Action::asciicast, true);
+      if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
+        throw UsageError("--asciicast goes with --replay FILE and --speed X only, not with " + option);
+      }
+    }
     return options;
   }
-  if (headless) {
+  if (given_option("--headless")) {
     if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
       throw UsageError("--png - cannot share standard output with --stream - or --screen");
     }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
-    if (!options.record_file.empty() && !options.replay_file.empty()) {
-      throw UsageError("--record and --replay cannot be used together");
+    if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");
+    if (given_option("--speed")) {
+      throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
     }
     options.action = Action::headless;
+    reject_ignored(given, options.action, replay, "--headless");
     return options;
   }
   if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen || !options.png_file.empty()) {
     throw UsageError("--keys, --stream, --screen and --png need --headless");
   }
-  if (!options.replay_file.empty() && !options.record_file.empty()) {
-    throw UsageError("--record and --replay cannot be used together");
-  }
+  if (replay && !options.record_file.empty()) throw UsageError("--record and --replay cannot be used together");
   options.action = Action::play;
+  reject_ignored(given, options.action, replay, replay ? "--replay" : "play");
   return options;
 }
 

@@ -2,6 +2,9 @@
 // still brings the screen to the user, as it does with sound.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "frontend/live/device.hpp"
 
 namespace zorka::app {
@@ -18,6 +21,9 @@ class MutedDevice : public live::Device {
   [[nodiscard]] live::Clock::time_point now() const override { return device_.now(); }
   [[nodiscard]] bool reports_releases() const override { return device_.reports_releases(); }
   [[nodiscard]] bool has_mouse() const override { return device_.has_mouse(); }
+  void on_hidden_events(std::function<void(const live::Event&)> hook) override {
+    device_.on_hidden_events(std::move(hook));
+  }
   void track_mouse(bool on) override { device_.track_mouse(on); }
 
  private:

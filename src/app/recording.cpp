@@ -83,49 +83,50 @@ std::string parse_checkpoint(const std::vector<std::string_view>& words, std::si
   return {};
 }
 
-// Reads the recording line by line; line numbers count from 1.
-class Parser {
+// Reads the lines of a recording; line numbers count from 1.
+class LineParser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  std::variant<Recording, RecordingError> run() {
-    if (text_.empty()) return RecordingError{1, "empty file, not a zorka recording"};
-    std::string_view line;
-    while (next_line(line)) {
-      if (!error_.empty()) break;
-      take(line);
-      if (!error_.empty()) break;
-    }
-    if (!error_.empty()) return RecordingError{line_number_, error_};
-    if (recording_.seed_line == 0) return RecordingError{line_number_ + 1, "no seed line: the file ends too soon"};
-    return recording_;
-  }
-
- private:
-  // Moves to the next line; sets an error for a cut-off last line or binary data.
-  bool next_line(std::string_view& line) {
-    if (offset_ >= text_.size()) return false;
+  // Takes one whole line, its line end removed. Returns false once the
+  // recording is found malformed (error() then says why).
+  bool take_line(std::string_view line) {
     ++line_number_;
-    const std::size_t newline = text_.find('\n', offset_);
-    if (newline == std::string_view::npos) {
-      line = text_.substr(offset_);
-      offset_ = text_.size();
-      error_ = "the line is cut off (the file ends in the middle of it)";
-      return true;
-    }
-    line = text_.substr(offset_, newline - offset_);
-    offset_ = newline + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
         error_ = "not text (control byte in the line)";
-        return true;
+        return false;
       }
     }
-    return true;
+    take(line);
+    return error_.empty();
   }
 
+  // The file has ended. `cut` when its last line has no line end (it was cut
+  // off, perhaps padded with NUL bytes): that line is left out, and the
+  // recording holds what came before it.
+  std::variant<Recording, RecordingError> finish(bool cut, bool nul_padded, bool file_empty) {
+    if (file_empty) return RecordingError{1, "empty file, not a zorka recording"};
+    if (!error_.empty()) return RecordingError{line_number_, error_};
+    if (cut) {
+      ++line_number_;
+      RecordingError where{line_number_, nul_padded ? "the line is cut off (the file ends in NUL bytes)"
+                                                    : "the line is cut off (the file ends in the middle of it)"};
+      if (recording_.seed_line == 0) return where;  // nothing to replay
+      recording_.cut = std::move(where);
+    } else if (recording_.seed_line == 0) {
+      return RecordingError{line_number_ + 1, "no seed line: the file ends too soon"};
+    }
+    return std::move(recording_);
+  }
+
+  [[nodiscard]] std::uint64_t line_number() const { return line_number_; }
+  void fail(std::string message) {
+    ++line_number_;
+    error_ = std::move(message);
+  }
+
+ private:
   void take(std::string_view line) {
     if (line_number_ == 1) {
       take_header(line);
@@ -228,10 +229,8 @@ class Parser {
     recording_.keys.push_back(entry);
   }
 
-  std::string_view text_;
-  std::size_t offset_ = 0;
-  int line_number_ = 0;
-  int language_line_ = 0;
+  std::uint64_t line_number_ = 0;
+  std::uint64_t language_line_ = 0;
   std::string error_;
   Recording recording_;
 };
@@ -253,7 +252,63 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
   return out;
 }
 
-std::variant<Recording, RecordingError> parse_recording(std::string_view text) { return Parser(text).run(); }
+struct RecordingReader::State {
+  LineParser parser;
+  std::string line;         // the line read so far (without NUL padding)
+  std::size_t nul_run = 0;  // NUL bytes that ended the line read so far
+  bool failed = false;
+  bool any = false;
+};
+
+RecordingReader::RecordingReader() : state_(std::make_unique<State>()) {}
+RecordingReader::~RecordingReader() = default;
+
+void RecordingReader::feed(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failed) return;
+  s.any = s.any || !bytes.empty();
+  while (!bytes.empty()) {
+    const std::size_t newline = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, newline);
+    for (const char c : piece) {
+      if (c == '\0') {
+        ++s.nul_run;  // padding, if only NUL bytes follow up to the end
+        continue;
+      }
+      if (s.nul_run > 0) {
+        s.line.push_back('\0');  // a NUL inside the line: not text
+        s.nul_run = 0;
+      }
+      if (s.line.size() >= kMaxLineBytes) {
+        s.parser.fail("the line is too long (a recording's lines are short)");
+        s.failed = true;
+        return;
+      }
+      s.line.push_back(c);
+    }
+    if (newline == std::string_view::npos) return;
+    if (s.nul_run > 0) s.line.push_back('\0');
+    s.nul_run = 0;
+    if (!s.parser.take_line(s.line)) {
+      s.failed = true;
+      return;
+    }
+    s.line.clear();
+    bytes.remove_prefix(newline + 1);
+  }
+}
+
+std::variant<Recording, RecordingError> RecordingReader::finish() {
+  State& s = *state_;
+  const bool cut = !s.failed && (!s.line.empty() || s.nul_run > 0);
+  return s.parser.finish(cut, s.nul_run > 0, !s.any);
+}
+
+std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
+  RecordingReader reader;
+  reader.feed(text);
+  return reader.finish();
+}
 
 std::string recording_header_lines(std::uint8_t seed, Language language) {
   std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +

@@ -18,9 +18,13 @@
 // alone, which holds in every language. Lines starting with '#' and blank
 // lines are ignored. A recording without an end line is a game that was
 // interrupted: it is valid and holds what was played.
+// A last line without its line end (the file was cut off, or padded with
+// NUL bytes by a crash) is left out: the recording holds the lines before it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +55,14 @@ std::string checkpoint_text(const Checkpoint& checkpoint);
 
 struct RecordedKey {
   std::uint8_t key = 0;
-  Checkpoint checkpoint;  // the game as it took this key
-  int line = 0;           // line of the file, from 1
+  Checkpoint checkpoint;   // the game as it took this key
+  std::uint64_t line = 0;  // line of the file, from 1
+};
+
+// What is wrong with a recording, and on which line (from 1).
+struct RecordingError {
+  std::uint64_t line = 0;
+  std::string message;
 };
 
 struct Recording {
@@ -61,19 +71,35 @@ struct Recording {
   std::vector<RecordedKey> keys;
   bool ended = false;  // the file has an end line: the game ran to its end
   Checkpoint end_checkpoint;
-  int end_line = 0;
-  int seed_line = 0;
+  std::uint64_t end_line = 0;
+  std::uint64_t seed_line = 0;
+  // The cut-off last line that was left out, if the file ends in one.
+  std::optional<RecordingError> cut;
 };
 
-// What is wrong with a recording, and on which line (from 1).
-struct RecordingError {
-  int line = 0;
-  std::string message;
-};
+// The longest line a recording may have.
+inline constexpr std::size_t kMaxLineBytes = 4096;
 
 // Reads a recording. Accepts any bytes: anything that is not a well-formed
 // recording gives an error with its line, never a crash.
 std::variant<Recording, RecordingError> parse_recording(std::string_view text);
+
+// The same, fed piece by piece (as a file is read), in memory for one line
+// at a time besides the recording itself.
+class RecordingReader {
+ public:
+  RecordingReader();
+  ~RecordingReader();
+  RecordingReader(const RecordingReader&) = delete;
+  RecordingReader& operator=(const RecordingReader&) = delete;
+
+  void feed(std::string_view bytes);
+  std::variant<Recording, RecordingError> finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The lines a recording is written with, each ended by a newline.
 std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja);

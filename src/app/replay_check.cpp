@@ -30,11 +30,11 @@ ReplayChecker::ReplayChecker(const Recording& recording, Game& game, std::functi
 
 ReplayChecker::~ReplayChecker() { game_.lib.on_key_taken = nullptr; }
 
-void ReplayChecker::note(int line, std::string message) {
+void ReplayChecker::note(std::uint64_t line, std::string message) {
   if (!desync_) desync_ = RecordingError{line, std::move(message)};
 }
 
-void ReplayChecker::stop(int line, std::string message) {
+void ReplayChecker::stop(std::uint64_t line, std::string message) {
   note(line, std::move(message));
   throw machine::InputEnded{kReplayDesync};
 }

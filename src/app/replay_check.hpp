@@ -36,8 +36,8 @@ class ReplayChecker {
 
  private:
   void key_taken();
-  [[noreturn]] void stop(int line, std::string message);
-  void note(int line, std::string message);
+  [[noreturn]] void stop(std::uint64_t line, std::string message);
+  void note(std::uint64_t line, std::string message);
 
   const Recording& recording_;
   Game& game_;

@@ -124,7 +124,7 @@ TEST(Recording, MalformedFilesNameTheLine) {
   const std::string head = "zorka recording 1\nseed 3\n";
   const struct {
     std::string text;
-    int line;
+    std::uint64_t line;
     std::string says;
   } cases[] = {
       {"", 1, "empty"},
@@ -148,7 +148,8 @@ TEST(Recording, MalformedFilesNameTheLine) {
       {head + "key 20 junk\n", 3, "unexpected 'junk'"},
       {head + "keys 20\n", 3, "unexpected 'keys'"},
       {head + "key 20\nend\nkey 20\n", 5, "after the end"},
-      {head + "key 20\nkey 3", 4, "cut off"},
+      {"zorka recording 1\nseed 3", 2, "cut off"},
+      {std::string("zorka recording 1\n\0\0", 20), 2, "NUL bytes"},
       {head + std::string("key 20\nke\0y 20\n", 15), 4, "not text"},
       {head + std::string("\x00\x01\xff\xfe\n", 5), 3, "not text"},
       {head + "\x80\x81\n", 3,
@@ -172,6 +173,52 @@ TEST(Recording, CheckpointsAgreeOnTheFieldsTheRecordingHolds) {
   EXPECT_TRUE(zorka::app::checkpoint_agrees(Checkpoint{std::nullopt, 9}, actual));
   EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{5, 8}, actual));
   EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{4, std::nullopt}, actual));
+}
+
+}  // namespace
+
+namespace {
+
+using zorka::app::RecordingReader;
+
+// A last line without its line end is left out, and said to be cut, however
+// the file is read; anything before it still has to be well formed.
+TEST(Recording, ACutOffLastLineIsLeftOutAndNamed) {
+  const std::string whole = "zorka recording 1\nseed 3\nkey 20 rng=1\nkey 0d\n";
+  const struct {
+    std::string tail;
+    std::string says;
+  } cases[] = {
+      {"key 3", "the file ends in the middle of it"},
+      {"key 32 rng=00000089 sum=b6", "the file ends in the middle of it"},
+      {"end", "the file ends in the middle of it"},
+      {std::string(5000, '\0'), "the file ends in NUL bytes"},
+      {"ke" + std::string(3, '\0'), "the file ends in NUL bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = whole + c.tail;
+    for (const std::size_t piece : {text.size(), std::size_t{1}, std::size_t{5}}) {
+      RecordingReader reader;
+      for (std::size_t at = 0; at < text.size(); at += piece) reader.feed(std::string_view(text).substr(at, piece));
+      auto result = reader.finish();
+      const auto* recording = std::get_if<Recording>(&result);
+      ASSERT_NE(recording, nullptr) << std::get<RecordingError>(result).message;
+      EXPECT_EQ(recording->keys.size(), 2U);
+      EXPECT_FALSE(recording->ended);
+      ASSERT_TRUE(recording->cut.has_value());
+      EXPECT_EQ(recording->cut->line, 5U);
+      EXPECT_NE(recording->cut->message.find(c.says), std::string::npos) << recording->cut->message;
+    }
+  }
+  EXPECT_FALSE(parse_ok(whole).cut.has_value());
+  // NUL bytes that more text follows are damage, not padding.
+  const auto damaged = parse_recording(whole + std::string(3, '\0') + "key 20\n");
+  ASSERT_NE(std::get_if<RecordingError>(&damaged), nullptr);
+  EXPECT_EQ(std::get<RecordingError>(damaged).line, 5U);
+  // So is a line far longer than any recording has.
+  const auto long_line = parse_recording(whole + "# " + std::string(10000, 'x') + "\n");
+  ASSERT_NE(std::get_if<RecordingError>(&long_line), nullptr);
+  EXPECT_NE(std::get<RecordingError>(long_line).message.find("too long"), std::string::npos);
 }
 
 }  // namespace

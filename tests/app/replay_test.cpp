@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/file_io.hpp"
+#include "app/output_file.hpp"
 #include "app/recording.hpp"
-#include "app/recording_output.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ using zorka::testing::TempDir;
 
 // Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk.
 const std::string kKeys = "445 \r\r6666222244448888663322";
-constexpr int kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
+constexpr std::uint64_t kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
 
 // Replaces the key byte on one line of a recording.
 std::string edit_key(const std::string& text, int line, const std::string& key) {
@@ -199,7 +199,8 @@ TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   } cases[] = {
       {"zorka recording 9\nseed 1\n", ": line 1: recording version '9' is not supported"},
       {"zorka recording 1\nseed 300\n", ": line 2: bad seed"},
-      {"zorka recording 1\nseed 1\nkey 20\nkey 2", ": line 4: the line is cut off"},
+      {"zorka recording 1\nseed 1\nkey 20\n\nkey 20 junk\nkey 2", ": line 5: unexpected 'junk'"},
+      {"zorka recording 1\nsee", ": line 2: the line is cut off"},
       {std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0",
                    10),
@@ -248,9 +249,12 @@ TEST(Replay, ARecordingNeverOverwritesAFile) {
   TempDir dir;
   const std::string path = dir.file("taken.zrec");
   spit(path, "precious\n");
-  EXPECT_THROW(zorka::app::NewFile{path}, zorka::app::FileError);
+  using zorka::app::OutputKind;
+  using zorka::app::OutputMode;
+  EXPECT_THROW((zorka::app::OutputFile{path, OutputKind::new_name, OutputMode::journal}), zorka::app::FileError);
+  EXPECT_THROW((zorka::app::OutputFile{path, OutputKind::new_name}), zorka::app::FileError);
   try {
-    zorka::app::NewFile file(path);
+    zorka::app::OutputFile file(path, OutputKind::new_name, OutputMode::journal);
   } catch (const zorka::app::FileError& error) {
     EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
   }

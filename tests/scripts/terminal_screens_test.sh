@@ -74,12 +74,11 @@ for term in tmux-256color xterm-256color; do
   run_in_shell env TERM=$term "$zorka" --seed 2
   ready "知力　" || exit 1
   check title "$term"
-  keys 5
+  type_until 5 "知力　5" || exit 1
   ready "体力　" || exit 1
-  keys 4
+  type_until 4 "体力　4" || exit 1
   ready "時の運" || exit 1
-  keys 4
-  wait_for "スペースキーを押して下さい" || exit 1
+  type_until 4 "スペースキーを押して下さい" || exit 1
   check ability "$term"
   keys Space
   wait_for "リターンキーを押して下さい" 20 || exit 1

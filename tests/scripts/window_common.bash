@@ -68,11 +68,13 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # speakers of whoever runs the tests.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
 
-# start_game ARGS...: zorka --window --scale 1 ARGS on the display; its
-# window id lands in $window.
+# start_game ARGS...: zorka --window ARGS on the display, at --scale 1 unless
+# ARGS say otherwise; its window id lands in $window.
 window=
 start_game() {
-  "$zorka" --window --scale 1 "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
+  local scale=(--scale 1)
+  [[ " $* " == *" --scale "* ]] && scale=()
+  "$zorka" --window "${scale[@]}" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
   window=
   local _

@@ -132,6 +132,7 @@ struct TerminalScreen::Impl {
   bool mouse_available = false;
   bool mouse_tracking = false;  // the terminal has been told to report the mouse
   std::string reset;            // what a crash writes to restore the terminal, mouse aside
+  std::function<void(std::string_view)> hidden_input;
 
   const machine::TextScreen* last = nullptr;
   // What the terminal shows now, so an unchanged screen costs nothing.
@@ -340,6 +341,7 @@ void TerminalScreen::Impl::show(const machine::TextScreen& s, bool may_block) {
       char buffer[256];
       const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw machine::InputEnded{kHangUpStatus};
+      if (n > 0 && hidden_input) hidden_input(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
   }
   draw(s);
@@ -555,6 +557,10 @@ std::string TerminalScreen::read_input() {
 }
 
 void TerminalScreen::check_signals() { impl_->handle_signals(); }
+
+void TerminalScreen::on_hidden_input(std::function<void(std::string_view)> hook) {
+  impl_->hidden_input = std::move(hook);
+}
 
 bool TerminalScreen::mouse_available() const { return impl_->mouse_available; }
 

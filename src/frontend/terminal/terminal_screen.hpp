@@ -12,10 +12,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
@@ -54,6 +56,10 @@ class TerminalScreen : public Presenter {
   std::string read_input() override;
   // Throws machine::InputEnded if a terminating signal has arrived.
   void check_signals();
+  // Sees what the terminal sends while show() waits for a terminal large
+  // enough (those keys are dropped after it); it may throw
+  // machine::InputEnded to end the wait, as a replay's q does.
+  void on_hidden_input(std::function<void(std::string_view)> hook) override;
 
   // The terminal type is known to report the mouse.
   [[nodiscard]] bool mouse_available() const override;
