@@ -127,8 +127,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       return args[++i];
     };
     static constexpr std::string_view kOptions[] = {
-        "--help",   "--version", "--headless", "--seed", "--keys",   "--replay", "--record", "--stream", "--screen",
-        "--png",    "--asciicast", "--speed",  "--maze", "--lang",   "--window", "--scale",  "--aspect", "--mute"};
+        "--help", "--version",   "--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen",
+        "--png",  "--asciicast", "--speed",    "--maze", "--lang", "--window", "--scale",  "--aspect", "--mute"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
