@@ -198,6 +198,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
     if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
       throw UsageError("--png - cannot share standard output with --stream - or --screen");
     }
+    if (options.record_file == "-" && options.print_screen) {
+      throw UsageError("--record - cannot share standard output with --screen");
+    }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }

@@ -94,6 +94,7 @@ TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
       {"--window", "--headless", "--keys", empty_keys_},
       {"--mute", "--headless", "--keys", empty_keys_},
       {"--window", "--replay", empty_keys_, "--asciicast", "-"},
+      {"--headless", "--keys", empty_keys_, "--record", "-", "--screen"},
   };
   for (const auto& args : cases) {
     const RunResult r = run_zorka(args);
