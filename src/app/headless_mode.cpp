@@ -103,7 +103,9 @@ int run_headless(const Options& options) {
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *checker->desync()) << '\n';
-  } else if (recording && status == headless::kScriptExhausted && recording->cut) {
+  } else if (recording && recording->cut) {
+    // Also when the keys before the cut already end the game: the file is
+    // still damaged, and the player should know.
     std::cerr << "zorka: " << cut_message(options.replay_file, *recording, checker->keys_taken()) << '\n';
   }
   return status;

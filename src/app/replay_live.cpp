@@ -55,7 +55,7 @@ int run_live_replay(const Options& options) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *desync) << '\n';
   } else if (stopped) {
     write_stdout("zorka: replay stopped\n");
-  } else if (status == headless::kScriptExhausted && recording.cut) {
+  } else if (recording.cut) {
     std::cerr << "zorka: " << cut_message(options.replay_file, recording, keys_taken) << '\n';
   } else if (status == headless::kScriptExhausted) {
     write_stdout("zorka: the recording ends here, before the end of the game\n");
