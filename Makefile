@@ -55,4 +55,4 @@ bench:
 	bash bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench
+	rm -rf build build-sanitize build-noterm build-fuzz build-bench

@@ -1,5 +1,6 @@
 #include "app/asciicast_export.hpp"
 
+#include <chrono>
 #include <iostream>
 
 #include "app/asciicast_painter.hpp"
@@ -9,49 +10,38 @@
 #include "app/replay_check.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "frontend/live/virtual_device.hpp"
 
 namespace zorka::app {
 namespace {
 
-// Feeds the recorded keys like the headless driver and keeps the time the
-// game would have taken, writing an event whenever the screen is shown.
-class CastDriver : public machine::Driver {
+// A device on a virtual clock that writes an event whenever it is shown
+// something new: the screen's changes at the moment the game would have
+// shown them, with the bells rung since.
+class CastDevice : public live::VirtualDevice {
  public:
-  CastDriver(std::string keys, const ReplayPace& pace, std::string& cast)
-      : keys_(std::move(keys)), pace_(pace), cast_(cast) {}
+  explicit CastDevice(std::string& cast) : cast_(cast) {}
 
-  void sync(machine::Machine& machine) override { keys_.sync(machine); }
-  void wait(machine::Machine& machine, machine::WaitFor what) override {
-    frame(machine);
-    seconds_ += pace_.wait_seconds(what);
-    keys_.wait(machine, what);
+  void show(const machine::TextScreen& screen) override {
+    std::string data = painter_.paint(screen);
+    data.append(bells_, '\a');
+    bells_ = 0;
+    if (data.empty()) return;
+    cast_ += asciicast_event(seconds(), data);
+    last_event_ = seconds();
   }
-  void delay(machine::Machine& machine, std::int32_t iterations) override {
-    frame(machine);
-    seconds_ += pace_.loop_seconds(iterations);
-  }
+  // The bell goes out with the next event, as the terminal would ring it
+  // while showing that screen.
+  void bell(const machine::TextScreen& /*screen*/) override { ++bells_; }
 
-  // Writes what changed on the screen since the last event, if anything.
-  void frame(machine::Machine& machine) {
-    std::string data = painter_.paint(machine.screen);
-    if (machine.screen.bells() != bells_) {
-      data.append(machine.screen.bells() - bells_, '\a');
-      bells_ = machine.screen.bells();
-    }
-    if (!data.empty()) cast_ += asciicast_event(seconds_, data);
-    last_event_ = data.empty() ? last_event_ : seconds_;
-  }
-
-  [[nodiscard]] std::size_t taken() const { return keys_.taken(); }
   [[nodiscard]] double last_event() const { return last_event_; }
 
  private:
-  headless::ScriptDriver keys_;
-  const ReplayPace& pace_;
+  [[nodiscard]] double seconds() const { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
+
   std::string& cast_;
   AnsiScreenPainter painter_;
-  std::uint64_t bells_ = 0;
-  double seconds_ = 0;
+  std::size_t bells_ = 0;
   double last_event_ = 0;
 };
 
@@ -62,7 +52,8 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
   result.cast = asciicast_header("zorka, maze " + std::to_string(recording.seed));
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
-  CastDriver driver(recorded_keys(recording), pace, result.cast);
+  CastDevice device(result.cast);
+  headless::ScriptDriver driver(machine, device, recorded_keys(recording), pace);
   platform::Library lib(machine, driver);
   Game game(lib);
   bool game_ended = false;
@@ -77,8 +68,8 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
     result.status = checker.finish(game_ended, result.status);
     result.desync = checker.desync();
   }
-  driver.frame(machine);
-  result.seconds = driver.last_event();
+  device.show(machine.screen);
+  result.seconds = device.last_event();
   return result;
 }
 

@@ -39,6 +39,7 @@ std::string help_text() {
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
          "  --screen         with --headless: print the final screen as UTF-8 text\n"
+         "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
@@ -76,6 +77,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.stream_file = value();
     } else if (arg == "--screen") {
       options.print_screen = true;
+    } else if (arg == "--png") {
+      options.png_file = value();
     } else if (arg == "--asciicast") {
       options.asciicast_file = value();
     } else if (arg == "--speed") {
@@ -107,13 +110,16 @@ Options parse_command_line(const std::vector<std::string>& args) {
   if (!options.asciicast_file.empty()) {
     if (options.replay_file.empty()) throw UsageError("--asciicast needs --replay FILE");
     if (!options.keys_file.empty() || !options.record_file.empty() || !options.stream_file.empty() ||
-        options.print_screen) {
+        options.print_screen || !options.png_file.empty()) {
       throw UsageError("--asciicast goes with --replay FILE and --speed X only");
     }
     options.action = Action::asciicast;
     return options;
   }
   if (headless) {
+    if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
+      throw UsageError("--png - cannot share standard output with --stream - or --screen");
+    }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
@@ -123,8 +129,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
     options.action = Action::headless;
     return options;
   }
-  if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen) {
-    throw UsageError("--keys, --stream and --screen need --headless");
+  if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen || !options.png_file.empty()) {
+    throw UsageError("--keys, --stream, --screen and --png need --headless");
   }
   if (!options.replay_file.empty() && !options.record_file.empty()) {
     throw UsageError("--record and --replay cannot be used together");

@@ -12,15 +12,17 @@ enum class Action { play, headless, help, version, maze, asciicast };
 
 struct Options {
   Action action = Action::play;
-  std::optional<int> seed;     // 0..255
-  std::string keys_file;       // --keys
-  std::string replay_file;     // --replay
-  std::string record_file;     // --record
-  std::string stream_file;     // --stream ('-' for stdout)
-  bool print_screen = false;   // --screen
-  std::optional<int> maze;     // --maze N; -1 for all
-  std::string asciicast_file;  // --asciicast ('-' for stdout)
-  double speed = 1.0;          // --speed, for replays
+  std::optional<int> seed;            // 0..255
+  std::string keys_file;              // --keys
+  std::string replay_file;            // --replay
+  std::string record_file;            // --record
+  std::string stream_file;            // --stream ('-' for stdout)
+  bool print_screen = false;          // --screen
+  std::string png_file;               // --png
+  std::optional<int> maze;            // --maze N; -1 for all
+  std::string asciicast_file;         // --asciicast ('-' for stdout)
+  double speed = 1.0;                 // --speed, for replays
+  std::string frontend = "terminal";  // the live frontend that plays and replays, by its name
 };
 
 // A command line that cannot be run; the message is shown after "zorka: ".

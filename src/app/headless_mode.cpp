@@ -13,8 +13,10 @@
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
+#include "app/screen_png.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "frontend/shared/pixel_screen.hpp"
 
 namespace zorka::app {
 
@@ -42,6 +44,13 @@ int run_headless(const Options& options) {
     if (!*stream_file) throw FileError(options.stream_file + ": " + std::strerror(errno));
     stream = stream_file.get();
   }
+  // The picture is written at the end, but its file is opened now, so a path
+  // that cannot be written is refused before the game runs.
+  std::unique_ptr<std::ofstream> png_file;
+  if (!options.png_file.empty() && options.png_file != "-") {
+    png_file = std::make_unique<std::ofstream>(options.png_file, std::ios::binary | std::ios::trunc);
+    if (!*png_file) throw FileError(options.png_file + ": " + std::strerror(errno));
+  }
   if (stream != nullptr) {
     machine.add_listener(
         [stream](std::string_view bytes) { stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
@@ -66,6 +75,13 @@ int run_headless(const Options& options) {
   if (checker) status = checker->finish(game_ended, status);
   if (stream != nullptr) stream->flush();
   if (options.print_screen) std::cout << machine.screen.text() << std::flush;
+  if (!options.png_file.empty()) {
+    // Blinking text in its visible phase, so the picture shows everything.
+    const std::string png = encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown));
+    std::ostream& out = png_file ? *png_file : std::cout;
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.flush();
+  }
   if (writer && !writer->failure().empty()) {
     std::cerr << "zorka: " << writer->failure() << '\n';
     return 2;
@@ -76,6 +92,7 @@ int run_headless(const Options& options) {
   }
   // A stream or screen that did not reach its file is a failed run.
   if (stream_file && !*stream_file) throw FileError(options.stream_file + ": write error");
+  if (png_file && !*png_file) throw FileError(options.png_file + ": write error");
   if (!std::cout) throw FileError("standard output: write error");
   return status;
 }

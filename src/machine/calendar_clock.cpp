@@ -1,7 +1,5 @@
 #include "machine/calendar_clock.hpp"
 
-#include <ctime>
-
 namespace zorka::machine {
 namespace {
 using std::chrono::days;
@@ -11,21 +9,8 @@ using std::chrono::sys_days;
 using std::chrono::year_month_day;
 }  // namespace
 
-CalendarClock::LocalTime host_local_time() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  long utc_offset = 0;
-  if (localtime_r(&seconds, &local) != nullptr) {
-    utc_offset = local.tm_gmtoff;
-  }
-  return floor<CalendarClock::LocalTime>(now.time_since_epoch()) + std::chrono::seconds(utc_offset);
-}
-
-CalendarClock::LocalTime CalendarClock::host_now() const { return source_ ? source_() : host_local_time(); }
-
 CalendarReading CalendarClock::now() const {
-  const LocalTime t = host_now() + offset_;
+  const LocalTime t = wall_ + offset_;
   const sys_days day = floor<days>(std::chrono::sys_time<LocalTime>(t));
   const year_month_day date{day};
   const hh_mm_ss<LocalTime> time{t - day.time_since_epoch()};
@@ -44,11 +29,10 @@ bool CalendarClock::set_time(int hour, int minute, int second) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return false;
   }
-  const LocalTime host = host_now();
-  const LocalTime day_start = floor<days>(host + offset_);
+  const LocalTime day_start = floor<days>(wall_ + offset_);
   const LocalTime wanted =
       day_start + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second);
-  offset_ = wanted - host;
+  offset_ = wanted - wall_;
   return true;
 }
 
@@ -61,10 +45,9 @@ bool CalendarClock::set_date(int year, int month, int day) {
   if (!date.ok()) {
     return false;  // a day the month does not have, such as 29 February 1981
   }
-  const LocalTime host = host_now();
-  const LocalTime current = host + offset_;
+  const LocalTime current = wall_ + offset_;
   const LocalTime time_of_day = current - floor<days>(current);
-  offset_ = sys_days(date).time_since_epoch() + time_of_day - host;
+  offset_ = sys_days(date).time_since_epoch() + time_of_day - wall_;
   return true;
 }
 

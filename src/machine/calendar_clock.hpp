@@ -1,12 +1,13 @@
-// The date and time of day as the system's clock services keep them. Setting
-// them never touches the host's clock: the program keeps its own offset from
-// the host's local time, so a changed date or time lasts for this run only
-// and other programs are not disturbed.
+// The date and time of day as the system's clock services keep them. The
+// wall-clock time runs as the frontend's driver moves it (the host's local
+// time in live play, a virtual time headless); this reads no clock of its
+// own. Setting the date or time never touches the host's clock: the machine
+// keeps its own offset from the wall-clock time, so a change lasts for this
+// run only and other programs are not disturbed.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 
 namespace zorka::machine {
 
@@ -24,10 +25,15 @@ class CalendarClock {
  public:
   // Local time as a count from 1970-01-01 00:00:00 on the local wall clock.
   using LocalTime = std::chrono::milliseconds;
-  using TimeSource = std::function<LocalTime()>;
+  // Where a clock that nobody has set stands: 1980-01-01 00:00:00, the
+  // first day DOS knows.
+  static constexpr LocalTime kUnsetWallTime = std::chrono::seconds(315'532'800);
 
-  // Replaces the host's clock (tests, or a frontend with a virtual clock).
-  void set_time_source(TimeSource source) { source_ = std::move(source); }
+  // The wall-clock time is now `wall` (the driver's reading, before this
+  // machine's own setting).
+  void set_wall_time(LocalTime wall) { wall_ = wall; }
+  // The wall-clock time has moved on by `elapsed`.
+  void advance(LocalTime elapsed) { wall_ += elapsed; }
 
   [[nodiscard]] CalendarReading now() const;
   // Sets the time of day to hour:minute:second.00, keeping the date. Refuses
@@ -37,17 +43,12 @@ class CalendarClock {
   // unless year is 1980..2099 and the day exists in that month.
   bool set_date(int year, int month, int day);
 
-  // How far this clock is from the host's local time.
+  // How far this clock is from the wall-clock time.
   [[nodiscard]] LocalTime offset() const { return offset_; }
 
  private:
-  [[nodiscard]] LocalTime host_now() const;
-
-  TimeSource source_;
+  LocalTime wall_ = kUnsetWallTime;
   LocalTime offset_{0};
 };
-
-// The host's local time, as CalendarClock counts it.
-CalendarClock::LocalTime host_local_time();
 
 }  // namespace zorka::machine

@@ -1,23 +1,21 @@
 // The 100 Hz tick counter of the interval timer. While installed it counts
-// 100 ticks a second of a monotonic clock; otherwise it stands still. The
-// count is worked out from the clock when read, so a read is always one
-// consistent 32-bit value and no timer thread is needed.
+// 100 ticks a second of the machine's running time; otherwise it stands
+// still. The running time is moved on by the frontend's driver, which owns
+// all time, so the counter reads no clock of its own; the count is worked
+// out when read, so a read is always one consistent 32-bit value.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 
 namespace zorka::machine {
 
 class TickCounter {
  public:
-  using TimePoint = std::chrono::steady_clock::time_point;
-  using TimeSource = std::function<TimePoint()>;
+  using Duration = std::chrono::nanoseconds;
 
-  TickCounter() = default;
-  // Replaces the monotonic clock (tests, or a frontend with a virtual clock).
-  void set_time_source(TimeSource source);
+  // The machine's running time has moved on by `elapsed`.
+  void advance(Duration elapsed) { now_ += elapsed; }
 
   // Starts counting from the count as it stands. Installing again while
   // installed changes nothing.
@@ -31,12 +29,10 @@ class TickCounter {
   [[nodiscard]] bool installed() const { return installed_; }
 
  private:
-  [[nodiscard]] TimePoint now() const;
-
-  TimeSource source_;
   bool installed_ = false;
   std::uint32_t base_ = 0;  // the count when counting last started
-  TimePoint origin_{};      // when counting last started
+  Duration origin_{};       // the running time when counting last started
+  Duration now_{};          // the running time
 };
 
 }  // namespace zorka::machine

@@ -1,14 +1,28 @@
-// The 100 Hz tick counter over the machine's interval timer model.
+// The 100 Hz tick counter over the machine's interval timer model. The
+// driver owns the time: each service first has it bring the machine's time
+// up to date, so the count is the one of this moment.
 #include "platform/hardware_services.hpp"
 
 namespace zorka::platform {
 
-void HardwareServices::install_ticks() { machine_.ticks.install(); }
+void HardwareServices::install_ticks() {
+  lib_.driver().sync(machine_);
+  machine_.ticks.install();
+}
 
-void HardwareServices::remove_ticks() { machine_.ticks.remove(); }
+void HardwareServices::remove_ticks() {
+  lib_.driver().sync(machine_);
+  machine_.ticks.remove();
+}
 
-void HardwareServices::reset_ticks() { machine_.ticks.reset(); }
+void HardwareServices::reset_ticks() {
+  lib_.driver().sync(machine_);
+  machine_.ticks.reset();
+}
 
-std::uint32_t HardwareServices::read_ticks() { return machine_.ticks.read(); }
+std::uint32_t HardwareServices::read_ticks() {
+  lib_.driver().sync(machine_);
+  return machine_.ticks.read();
+}
 
 }  // namespace zorka::platform

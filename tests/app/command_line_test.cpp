@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <sstream>
 
 #include "app/run_binary.hpp"
@@ -11,6 +10,7 @@
 using zorka::testing::run_zorka;
 using zorka::testing::RunResult;
 using zorka::testing::temp_path;
+using zorka::testing::whole_game_keys;
 using zorka::testing::write_file;
 
 namespace {
@@ -45,23 +45,13 @@ std::vector<std::string> lines_of(const std::string& text) {
   return ::testing::AssertionSuccess();
 }
 
-// A key script that plays a whole game: abilities 0, 4, 9, the prologue, then
-// moves, fight commands and answers in a fixed random order until the end.
-std::string whole_game_keys() {
-  std::string keys = "049 \r\r";
-  std::minstd_rand random(2024);
-  constexpr std::string_view choice = "2468 1\rny";
-  for (int i = 0; i < 20000; ++i) keys += choice[random() % choice.size()];
-  return keys;
-}
-
 }  // namespace
 
 TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   const RunResult help = run_zorka({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
-  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--version"}) {
+  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");

@@ -8,12 +8,12 @@
 #include "app/replay_check.hpp"
 #include "app/replay_fixture.hpp"
 #include "core/game.hpp"
-#include "frontend/fake_presenter.hpp"
+#include "live/fake_device.hpp"
 
 namespace {
 
 using zorka::app::ReplayPace;
-using zorka::testing::FakePresenter;
+using zorka::testing::FakeDevice;
 using namespace zorka;
 
 struct Watched {
@@ -24,12 +24,12 @@ struct Watched {
 };
 
 // Plays a recording through the replay driver on a simulated clock.
-Watched watch(const app::Recording& recording, double speed, FakePresenter& presenter) {
+Watched watch(const app::Recording& recording, double speed, FakeDevice& device) {
   ReplayPace pace;
   pace.speed = speed;
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
-  app::ReplayDriver driver(presenter, app::recorded_keys(recording), pace);
+  app::ReplayDriver driver(machine, device, app::recorded_keys(recording), pace);
   platform::Library lib(machine, driver);
   Game game(lib);
   app::ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
@@ -43,7 +43,7 @@ Watched watch(const app::Recording& recording, double speed, FakePresenter& pres
   }
   watched.stopped = driver.stopped();
   if (!watched.stopped) watched.status = checker.finish(ended, watched.status);
-  watched.seconds = std::chrono::duration<double>(presenter.elapsed()).count();
+  watched.seconds = std::chrono::duration<double>(device.elapsed()).count();
   watched.screen = machine.screen.text();
   return watched;
 }
@@ -56,7 +56,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
   const auto game = zorka::testing::record_game(11, "445 \r", path);
   const auto recording = app::load_recording(path);
 
-  FakePresenter normal;
+  FakeDevice normal;
   const Watched once = watch(recording, 1, normal);
   EXPECT_EQ(once.status, 3);
   EXPECT_EQ(once.screen, game.screen);
@@ -65,7 +65,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
   EXPECT_NEAR(once.seconds, 13 + keys + ReplayPace::kPromptSeconds, 0.01);
   EXPECT_GT(normal.shows, 5);
 
-  FakePresenter fast;
+  FakeDevice fast;
   const Watched quick = watch(recording, 4, fast);
   EXPECT_EQ(quick.status, 3);
   EXPECT_EQ(quick.screen, game.screen);
@@ -78,15 +78,20 @@ TEST(ReplayDriver, TheViewersKeysAreIgnoredExceptQ) {
   const auto game = zorka::testing::record_game(11, "445 \r", path);
   const auto recording = app::load_recording(path);
 
-  FakePresenter typing;  // keys that would change the game if it took them
-  typing.send(std::chrono::milliseconds(100), "9");
-  typing.send(std::chrono::seconds(2), " \r66");
+  FakeDevice typing;  // keys that would change the game if it took them
+  const auto types = [](std::string_view keys) {
+    std::vector<zorka::live::Event> events;
+    for (const char c : keys) events.push_back(zorka::live::Event::character(static_cast<std::uint8_t>(c)));
+    return events;
+  };
+  typing.send(std::chrono::milliseconds(100), types("9"));
+  typing.send(std::chrono::seconds(2), types(" \r66"));
   const Watched watched = watch(recording, 1, typing);
   EXPECT_EQ(watched.status, 3);
   EXPECT_EQ(watched.screen, game.screen);
 
-  FakePresenter quitting;
-  quitting.send(std::chrono::seconds(5), "q");
+  FakeDevice quitting;
+  quitting.send(std::chrono::seconds(5), {zorka::live::Event::character('q')});
   const Watched stopped = watch(recording, 1, quitting);
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.status, app::kReplayStopped);

@@ -9,8 +9,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,16 @@ inline std::string temp_path(const std::string& name) {
 
 inline void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A key script that plays a whole game: abilities 0, 4, 9, the prologue, then
+// moves, fight commands and answers in a fixed random order until the end.
+inline std::string whole_game_keys() {
+  std::string keys = "049 \r\r";
+  std::minstd_rand random(2024);
+  constexpr std::string_view choice = "2468 1\rny";
+  for (int i = 0; i < 20000; ++i) keys += choice[random() % choice.size()];
+  return keys;
 }
 
 inline RunResult run_zorka(const std::vector<std::string>& args) {

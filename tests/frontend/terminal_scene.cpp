@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "core/game.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/live/host_clock.hpp"
+#include "frontend/live/live_driver.hpp"
+#include "frontend/terminal/terminal_frontend.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 
 using namespace zorka;
@@ -73,8 +75,9 @@ int main(int argc, char** argv) {
   }
   try {
     machine::Machine machine;
-    terminal::TerminalFrontend terminal(machine, 0);
-    platform::Library lib(machine, terminal.driver());
+    terminal::TerminalFrontend terminal;
+    live::LiveDriver driver(machine, terminal.device(), 0, live::host_start_time());
+    platform::Library lib(machine, driver);
     Game game(lib);
     try {
       game.start_up();
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
       if (scene == "row24") row24(game);
       game.farewell();
     } catch (const platform::ProgramExit& exit) {
-      terminal.finish();
+      terminal.finish(machine.screen);
       return exit.status;
     } catch (const machine::InputEnded& ended) {
       return ended.status;

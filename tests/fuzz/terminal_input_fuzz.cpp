@@ -35,8 +35,9 @@
 #include "app/replay_check.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "frontend/live/live_driver.hpp"
 #include "frontend/terminal/presenter.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/terminal/terminal_device.hpp"
 #include "fuzz_check.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
@@ -169,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zorka::machine::Machine machine;
   ScriptedTerminal terminal(std::move(bursts), start);
-  zorka::terminal::TerminalDriver driver(machine, terminal, data[0]);
+  zorka::terminal::TerminalDevice device(terminal);
+  zorka::live::LiveDriver driver(machine, device, data[0], zorka::live::StartTime{});
   zorka::platform::Library lib(machine, driver);
   zorka::Game game(lib);
   std::error_code ignored;

@@ -9,12 +9,12 @@ using namespace std::chrono;
 using LocalTime = machine::CalendarClock::LocalTime;
 
 struct DateTimeTest : HardwareFixture {
-  // The host's local time, as the test moves it.
-  LocalTime host = sys_days(year(2024) / 2 / 28).time_since_epoch() + hours(23) + minutes(59) + seconds(58);
-
   DateTimeTest() {
-    machine.calendar.set_time_source([this] { return host; });
+    machine.calendar.set_wall_time(sys_days(year(2024) / 2 / 28).time_since_epoch() + hours(23) + minutes(59) +
+                                   seconds(58));
   }
+  // The wall-clock time moves only as the test moves it.
+  void pass(LocalTime elapsed) { machine.calendar.advance(elapsed); }
   std::array<int, 4> date() {
     std::int16_t y = 0, m = 0, d = 0, w = 0;
     hw.get_date(y, m, d, w);
@@ -27,10 +27,10 @@ struct DateTimeTest : HardwareFixture {
   }
 };
 
-TEST_F(DateTimeTest, ReadsTheHostsLocalTimeUntilSet) {
+TEST_F(DateTimeTest, ReadsTheWallClockTimeUntilSet) {
   EXPECT_EQ(date(), (std::array{2024, 2, 28, 3}));  // a Wednesday
   EXPECT_EQ(time(), (std::array{23, 59, 58}));
-  host += seconds(2);
+  pass(seconds(2));
   EXPECT_EQ(date(), (std::array{2024, 2, 29, 4}));
   EXPECT_EQ(time(), (std::array{0, 0, 0}));
 }
@@ -57,10 +57,10 @@ TEST_F(DateTimeTest, SetTimeChecksAndKeepsTheDate) {
 
 TEST_F(DateTimeTest, TheSetClockRunsOnWithTheHost) {
   ASSERT_EQ(hw.set_time(23, 59, 59), 1);
-  host += seconds(1);
+  pass(seconds(1));
   EXPECT_EQ(time(), (std::array{0, 0, 0}));
   EXPECT_EQ(date(), (std::array{2024, 2, 29, 4})) << "midnight moves the date on";
-  host += hours(25);
+  pass(hours(25));
   EXPECT_EQ(time(), (std::array{1, 0, 0}));
   EXPECT_EQ(date(), (std::array{2024, 3, 1, 5}));
 }
@@ -85,6 +85,17 @@ TEST_F(DateTimeTest, SetDateChecksDaysOfTheMonthAndKeepsTheTime) {
     }
     EXPECT_EQ(time(), (std::array{23, 59, 58}));
   }
+}
+
+TEST(HostClock, AClockNobodySetStartsOnTheFirstDayOfDos) {
+  machine::Machine machine;
+  QueueDriver driver;
+  platform::Library lib{machine, driver};
+  platform::HardwareServices hw{lib};
+  std::int16_t y = 0, m = 0, d = 0, w = 0, h = 0, min = 0, s = 0;
+  hw.get_date(y, m, d, w);
+  hw.get_time(h, min, s);
+  EXPECT_EQ((std::array<int, 7>{y, m, d, w, h, min, s}), (std::array{1980, 1, 1, 2, 0, 0, 0}));
 }
 
 TEST(HostClock, SettingTheDateLeavesTheHostsClockAlone) {

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
 #include "machine/machine.hpp"
 
@@ -28,7 +29,7 @@ struct TerminalError : std::runtime_error {
 };
 
 // Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = 128 + 1;
+inline constexpr int kHangUpStatus = live::kHangUpStatus;
 
 class TerminalScreen : public Presenter {
  public:

@@ -1,10 +1,10 @@
 // Which keys count as held down in the key matrix.
 //
-// Most terminals report presses (and auto-repeats) but never releases, so a
-// key counts as held for a short moment after each press or repeat: a tap
-// ends one key prompt, and a key kept down keeps repeating and so runs
-// through several. Where the terminal does report releases, a release ends
-// the hold at once.
+// For devices that report presses (and auto-repeats) but no releases, as
+// most terminals do: a key counts as held for a short moment after each
+// press or repeat, so a tap ends one key prompt, and a key kept down keeps
+// repeating and so runs through several. A release that does come (a
+// terminal speaking the keyboard protocol) ends the hold at once.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "machine/keyboard.hpp"
 
-namespace zorka::terminal {
+namespace zorka::live {
 
 class HeldKeys {
  public:
@@ -34,4 +34,4 @@ class HeldKeys {
   std::array<std::optional<Clock::time_point>, kScanCodes> until_{};
 };
 
-}  // namespace zorka::terminal
+}  // namespace zorka::live

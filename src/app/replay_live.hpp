@@ -1,4 +1,4 @@
-// --replay FILE: watch a recording in this terminal.
+// --replay FILE: watch a recording in a live frontend.
 #pragma once
 
 #include "app/command_line.hpp"
@@ -8,6 +8,6 @@ namespace zorka::app {
 // Returns the exit status: the game's, 3 when an unfinished recording ran
 // out, 4 when the game disagreed with the recording, 0 when the viewer
 // stopped the replay.
-int run_terminal_replay(const Options& options);
+int run_live_replay(const Options& options);
 
 }  // namespace zorka::app

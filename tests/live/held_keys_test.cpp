@@ -1,10 +1,10 @@
-#include "frontend/terminal/held_keys.hpp"
+#include "frontend/live/held_keys.hpp"
 
 #include <gtest/gtest.h>
 
+using zorka::live::HeldKeys;
 using zorka::machine::Keyboard;
 using zorka::machine::kScanSpace;
-using zorka::terminal::HeldKeys;
 
 namespace {
 constexpr int kSpaceGroup = kScanSpace / 8;

@@ -1,4 +1,4 @@
-#include "frontend/terminal/terminal_driver.hpp"
+#include "frontend/terminal/terminal_device.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,36 +8,41 @@
 #include <vector>
 
 #include "fake_presenter.hpp"
+#include "frontend/live/live_driver.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
 
 using namespace std::chrono_literals;
+using zorka::live::LiveDriver;
 using zorka::machine::Machine;
 using zorka::platform::Library;
-using zorka::terminal::TerminalDriver;
+using zorka::terminal::TerminalDevice;
 using zorka::testing::FakePresenter;
 
+// The terminal as a device under the live driver, as in play.
 namespace {
 struct Rig {
   FakePresenter terminal;
+  TerminalDevice device{terminal};
   Machine machine;
-  TerminalDriver driver{machine, terminal, 77};
+  LiveDriver driver{machine, device, 77, zorka::live::StartTime{1'700'000'000}};
   Library lib{machine, driver};
 };
 }  // namespace
 
-TEST(TerminalDriver, SeedSetsTheClocksLowBitsAtStartUp) {
+TEST(TerminalPlay, SeedSetsTheClocksLowBitsAtStartUp) {
   for (const int seed : {0, 77, 255}) {
     FakePresenter terminal;
+    TerminalDevice device(terminal);
     Machine machine;
-    TerminalDriver driver(machine, terminal, seed);
+    LiveDriver driver(machine, device, seed, zorka::live::StartTime{1'700'000'000});
     Library lib(machine, driver);
     lib.seed_random();
     EXPECT_EQ(lib.random_state(), static_cast<std::uint32_t>(seed));
   }
 }
 
-TEST(TerminalDriver, ReadKeyTakesOnlyKeysTypedAfterItAsked) {
+TEST(TerminalPlay, ReadKeyTakesOnlyKeysTypedAfterItAsked) {
   Rig rig;
   rig.terminal.send(0ms, "9");  // typed before the game asks: discarded
   rig.terminal.send(500ms, "\x1b[C");
@@ -47,14 +52,14 @@ TEST(TerminalDriver, ReadKeyTakesOnlyKeysTypedAfterItAsked) {
   EXPECT_EQ(rig.terminal.shown_generation, rig.machine.screen.generation());
 }
 
-TEST(TerminalDriver, LoneEscapeArrivesAfterAShortWait) {
+TEST(TerminalPlay, LoneEscapeArrivesAfterAShortWait) {
   Rig rig;
   rig.terminal.send(100ms, "\x1b");
   EXPECT_EQ(rig.lib.read_key(), 0x1B);
-  EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDriver::kEscapeWait + 1ms);
+  EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDevice::kEscapeWait + 1ms);
 }
 
-TEST(TerminalDriver, TapOfSpaceEndsAPromptAndAHeldSpaceRunsOn) {
+TEST(TerminalPlay, TapOfSpaceEndsAPromptAndAHeldSpaceRunsOn) {
   Rig rig;
   rig.terminal.send(2s, " ");
   rig.lib.wait_space();
@@ -82,18 +87,39 @@ TEST(TerminalDriver, TapOfSpaceEndsAPromptAndAHeldSpaceRunsOn) {
   EXPECT_EQ(rig.terminal.elapsed(), 7s);
 }
 
-TEST(TerminalDriver, PromptWaitsWithoutSpinningWhileAnotherKeyIsHeld) {
+TEST(TerminalPlay, PromptWaitsWithoutSpinningWhileAnotherKeyIsHeld) {
   Rig rig;
   // SPACE together with '.' (same key group) does not end the prompt; once
   // '.' has been let go of, the still-repeating SPACE does.
   rig.terminal.send(1s, ". ");
   rig.terminal.send(1s + 100ms, " ");
   rig.lib.wait_space();
-  EXPECT_EQ(rig.terminal.elapsed(), 1s + zorka::terminal::HeldKeys::kHoldTime);
+  EXPECT_EQ(rig.terminal.elapsed(), 1s + zorka::live::HeldKeys::kHoldTime);
   EXPECT_LT(rig.terminal.waits, 10);
 }
 
-TEST(TerminalDriver, PausesRunOnTheRealClock) {
+TEST(TerminalPlay, ATerminalThatReportsReleasesHoldsKeysUntilTheirRelease) {
+  Rig rig;
+  EXPECT_FALSE(rig.device.reports_releases());
+  // The keyboard protocol: SPACE down, then up, then down and held for two
+  // seconds with no repeats.
+  rig.terminal.send(1s, "\x1b[32u");
+  rig.terminal.send(1s + 50ms, "\x1b[32;1:3u");
+  rig.terminal.send(3s, "\x1b[32u");
+  rig.terminal.send(5s, "\x1b[32;1:3u");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 1s);
+  rig.lib.wait_seconds(2);
+  EXPECT_TRUE(rig.device.reports_releases());
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 3s);
+  rig.lib.wait_seconds(1);
+  EXPECT_EQ(rig.lib.key_sense(6), 0x10) << "down for a second with no repeat, and still held";
+  rig.lib.wait_seconds(2);
+  EXPECT_EQ(rig.lib.key_sense(6), 0x00);
+}
+
+TEST(TerminalPlay, PausesRunOnTheRealClock) {
   Rig rig;
   rig.lib.wait_seconds(3);
   EXPECT_GT(rig.terminal.elapsed(), 2s);
@@ -107,17 +133,22 @@ TEST(TerminalDriver, PausesRunOnTheRealClock) {
   EXPECT_EQ(rig.terminal.elapsed() - before, 100ms);
 }
 
-TEST(TerminalDriver, BellShowsTheScreen) {
-  auto terminal = std::make_shared<FakePresenter>();
+TEST(TerminalPlay, EachBellShowsTheScreenAndBeeps) {
+  FakePresenter terminal;
+  TerminalDevice device(terminal);
   Machine machine;
-  zorka::terminal::ring_bells_on(machine, terminal);
-  machine.output("A\a");
-  EXPECT_EQ(terminal->bells, 1);
-  EXPECT_EQ(terminal->shown_generation, machine.screen.generation());
-  machine.output("BC");
-  EXPECT_EQ(terminal->bells, 1);
-  terminal.reset();
-  machine.output("\a");  // the presenter has gone: nothing happens
+  {
+    LiveDriver driver(machine, device, 0, zorka::live::StartTime{});
+    machine.output("A\a");
+    EXPECT_EQ(terminal.bells, 1);
+    EXPECT_EQ(terminal.shown_generation, machine.screen.generation());
+    machine.output("BC");
+    EXPECT_EQ(terminal.bells, 1);
+    machine.output("\a\a");
+    EXPECT_EQ(terminal.bells, 3) << "bells in a row are separate beeps";
+  }
+  machine.output("\a");  // the driver has gone: nothing happens
+  EXPECT_EQ(terminal.bells, 3);
 }
 
 namespace {
@@ -129,12 +160,13 @@ struct MouseRig {
     terminal.layout = zorka::terminal::layout_view(30, 100, false);
   }
   FakePresenter terminal;
+  TerminalDevice device{terminal};
   Machine machine;
-  std::optional<TerminalDriver> driver;
+  std::optional<LiveDriver> driver;
   std::optional<Library> lib;
   std::optional<zorka::platform::HardwareServices> hw;
   void start() {
-    driver.emplace(machine, terminal, 0);
+    driver.emplace(machine, device, 0, zorka::live::StartTime{});
     lib.emplace(machine, *driver);
     hw.emplace(*lib);
   }
@@ -145,7 +177,7 @@ struct MouseRig {
 };
 }  // namespace
 
-TEST(TerminalDriver, MouseReportsMoveTheMouseThroughTheView) {
+TEST(TerminalPlay, MouseReportsMoveTheMouseThroughTheView) {
   MouseRig rig;
   rig.start();
   ASSERT_TRUE(rig.machine.mouse.present);
@@ -179,7 +211,7 @@ TEST(TerminalDriver, MouseReportsMoveTheMouseThroughTheView) {
   EXPECT_EQ(rig.lib->read_key(), '7');
 }
 
-TEST(TerminalDriver, MouseReportingIsOnlySwitchedOnWhenACallerAsks) {
+TEST(TerminalPlay, MouseReportingIsOnlySwitchedOnWhenACallerAsks) {
   // The game reads keys and never resets the mouse: the terminal keeps its
   // own text selection.
   MouseRig asks_nothing;

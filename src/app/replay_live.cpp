@@ -1,20 +1,20 @@
-#include "app/replay_terminal.hpp"
+#include "app/replay_live.hpp"
 
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/frontends.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
-#include "frontend/terminal/terminal_driver.hpp"
-#include "frontend/terminal/terminal_screen.hpp"
 
 namespace zorka::app {
 
-int run_terminal_replay(const Options& options) {
+int run_live_replay(const Options& options) {
+  const FrontendEntry& frontend_entry = find_frontend(options.frontend);
   const Recording recording = load_recording(options.replay_file);
   ReplayPace pace;
   pace.speed = options.speed;
@@ -25,9 +25,8 @@ int run_terminal_replay(const Options& options) {
   bool stopped = false;
   std::optional<RecordingError> desync;
   {
-    const auto screen = std::make_shared<terminal::TerminalScreen>();
-    terminal::ring_bells_on(machine, screen);
-    ReplayDriver driver(*screen, recorded_keys(recording), pace);
+    const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
+    ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
     platform::Library lib(machine, driver);
     Game game(lib);
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
@@ -39,12 +38,12 @@ int run_terminal_replay(const Options& options) {
       status = ended.status;
     }
     stopped = driver.stopped();
-    // A replay that the viewer stopped, or whose terminal went away, is not
+    // A replay that the viewer stopped, or whose frontend went away, is not
     // checked any further.
     const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
     if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
     desync = checker.desync();
-    screen->close(true);  // the last screen stays readable in the terminal
+    frontend->finish(machine.screen);  // the last screen stays readable
   }
   if (desync) {
     std::cerr << "zorka: " << options.replay_file << ": line " << desync->line << ": " << desync->message << '\n';

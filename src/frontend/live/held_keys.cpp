@@ -1,6 +1,6 @@
-#include "frontend/terminal/held_keys.hpp"
+#include "frontend/live/held_keys.hpp"
 
-namespace zorka::terminal {
+namespace zorka::live {
 namespace {
 bool valid(int scan) { return scan >= 0 && scan < machine::kKeyGroups * 8; }
 }  // namespace
@@ -35,4 +35,4 @@ std::optional<HeldKeys::Clock::time_point> HeldKeys::next_expiry() const {
   return next;
 }
 
-}  // namespace zorka::terminal
+}  // namespace zorka::live

@@ -1,0 +1,61 @@
+#include "frontend/terminal/terminal_device.hpp"
+
+#include <algorithm>
+
+#include "machine/keyboard.hpp"
+#include "machine/mouse_report.hpp"
+
+namespace zorka::terminal {
+
+void TerminalDevice::wait(std::optional<live::Clock::time_point> deadline) {
+  if (decoder_.pending() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
+  presenter_.wait(deadline);
+}
+
+void TerminalDevice::poll(std::vector<live::Event>& events) {
+  const std::string bytes = presenter_.read_input();
+  const live::Clock::time_point now = presenter_.now();
+  keys_.clear();
+  mice_.clear();
+  if (!bytes.empty()) {
+    decoder_.feed(bytes, keys_, mice_);
+    if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
+  }
+  if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(keys_);
+  for (const KeyEvent& key : keys_) take_key(key, events);
+  for (const MouseEvent& mouse : mice_) take_mouse(mouse, events);
+}
+
+void TerminalDevice::take_key(const KeyEvent& key, std::vector<live::Event>& events) {
+  const int scan = machine::scan_code_for(key.ch);
+  if (key.kind == KeyEvent::Kind::release) {
+    releases_seen_ = true;
+    events.push_back(live::Event::key_up(scan));
+    return;
+  }
+  events.push_back(live::Event::character(key.ch));
+  events.push_back(live::Event::key_down(scan));
+}
+
+void TerminalDevice::take_mouse(const MouseEvent& mouse, std::vector<live::Event>& events) {
+  constexpr int kMotion = 32;
+  constexpr int kWheel = 64;  // and the extra buttons above it
+  if ((mouse.buttons & kWheel) != 0) return;
+  const ViewLayout view = presenter_.view();
+  if (!view.fits) return;  // the screen is not on show
+  if ((mouse.buttons & kMotion) == 0) {
+    switch (mouse.buttons & 3) {
+      case 0: left_ = !mouse.release; break;
+      case 2: right_ = !mouse.release; break;
+      case 3: left_ = right_ = false; break;  // a release that names no button
+      default: break;                         // the middle button: not on this mouse
+    }
+  }
+  // Cells beyond the screen land on its edge.
+  const int col = std::clamp(mouse.column - 1 - view.left, 0, machine::kColumns - 1);
+  const int row = std::clamp(mouse.line - 1 - view.top + view.first_row, 0, machine::kRows - 1);
+  events.push_back(
+      live::Event::mouse(col * machine::kMouseDotsPerColumn, row * machine::kMouseDotsPerRow, left_, right_));
+}
+
+}  // namespace zorka::terminal

@@ -1,0 +1,51 @@
+// The terminal as a live device. The screen goes through a presenter (the
+// real terminal, or a stand-in in tests); what the terminal sends goes
+// through the key decoder: each key typed is a character and a key-down of
+// the key that types it, a release of the keyboard protocol is a key-up,
+// and a mouse report is the pointer over the cell it names. A terminal
+// reports releases only once it has sent one (it speaks the protocol).
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "frontend/live/device.hpp"
+#include "frontend/terminal/key_decoder.hpp"
+#include "frontend/terminal/presenter.hpp"
+
+namespace zorka::terminal {
+
+class TerminalDevice : public live::Device {
+ public:
+  // How long a lone ESC may wait for the rest of an escape sequence.
+  static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(25);
+
+  // The presenter must outlive the device.
+  explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {}
+
+  void show(const machine::TextScreen& screen) override { presenter_.show(screen); }
+  void bell(const machine::TextScreen& screen) override { presenter_.bell(screen); }
+  void wait(std::optional<live::Clock::time_point> deadline) override;
+  void poll(std::vector<live::Event>& events) override;
+  [[nodiscard]] live::Clock::time_point now() const override { return presenter_.now(); }
+
+  [[nodiscard]] bool reports_releases() const override { return releases_seen_; }
+  [[nodiscard]] bool has_mouse() const override { return presenter_.mouse_available(); }
+  void track_mouse(bool on) override { presenter_.set_mouse_tracking(on); }
+
+ private:
+  void take_key(const KeyEvent& key, std::vector<live::Event>& events);
+  void take_mouse(const MouseEvent& mouse, std::vector<live::Event>& events);
+
+  Presenter& presenter_;
+  KeyDecoder decoder_;
+  std::vector<KeyEvent> keys_;
+  std::vector<MouseEvent> mice_;
+  live::Clock::time_point escape_deadline_{};
+  bool releases_seen_ = false;
+  // The buttons as the reports so far left them.
+  bool left_ = false;
+  bool right_ = false;
+};
+
+}  // namespace zorka::terminal
