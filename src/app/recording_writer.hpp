@@ -7,24 +7,23 @@
 #include <cstdint>
 #include <string>
 
-#include "app/recording.hpp"
 #include "app/recording_output.hpp"
+#include "app/recording_sink.hpp"
 
 namespace zorka::app {
 
-class RecordingWriter {
+class RecordingWriter : public RecordingSink {
  public:
   // Creates the file; refuses one that exists (throws FileError).
   explicit RecordingWriter(std::string path) : file_(std::move(path)) {}
-
-  void begin(std::uint8_t seed) { file_.write(recording_header_lines(seed)); }
-  void key(std::uint8_t key, const Checkpoint& checkpoint) { file_.write(recording_key_line(key, checkpoint)); }
-  void end(const Checkpoint& checkpoint) { file_.write(recording_end_line(checkpoint)); }
 
   [[nodiscard]] const std::string& path() const { return file_.path(); }
   // Empty while every write succeeded; else what went wrong first. Writing
   // stops at the first failure, and the game goes on.
   [[nodiscard]] const std::string& failure() const { return file_.failure(); }
+
+ protected:
+  void write(std::string_view lines) override { file_.write(lines); }
 
  private:
   NewFile file_;
