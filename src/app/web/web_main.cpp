@@ -40,9 +40,9 @@ void play_game() {
   } catch (const machine::InputEnded&) {
     // The page started something else; the recording holds what was played.
   }
-  device.show(machine.screen);  // the farewell
   device.tone(0);
   web::page_game_over(seed, finished);
+  device.linger(machine.screen);  // the farewell
 }
 
 void watch_recording() {
@@ -74,7 +74,6 @@ void watch_recording() {
   const bool stopped = driver.stopped() || status == web::WebDevice::kStoppedStatus;
   const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
   if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
-  device.show(machine.screen);
   device.tone(0);
   std::string message;
   if (const auto& desync = checker.desync()) {
@@ -85,6 +84,7 @@ void watch_recording() {
     message = "the recording ends here, before the end of the game";
   }
   web::page_replay_over(status, message);
+  device.linger(machine.screen);
 }
 
 }  // namespace

@@ -121,6 +121,18 @@ void WebDevice::wait(std::optional<live::Clock::time_point> deadline) {
   if (shown_screen_ != nullptr && shown_blinking_) show(*shown_screen_);
 }
 
+void WebDevice::linger(const machine::TextScreen& screen) {
+  show(screen);
+  try {
+    for (;;) {
+      wait(std::nullopt);
+      pending_.clear();
+    }
+  } catch (const machine::InputEnded&) {
+    // The page has asked for the next game or replay.
+  }
+}
+
 void WebDevice::poll(std::vector<live::Event>& events) {
   take_page_events();
   events.insert(events.end(), pending_.begin(), pending_.end());

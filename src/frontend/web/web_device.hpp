@@ -30,6 +30,10 @@ class WebDevice : public live::Device {
   [[nodiscard]] live::Clock::time_point now() const override;
   [[nodiscard]] bool reports_releases() const override { return true; }
 
+  // Keeps `screen` on the page, blinking as it should, until the page wants
+  // something else; keys meanwhile are not the game's and are dropped.
+  void linger(const machine::TextScreen& screen);
+
   // A replay's speed (1 for play); the page may change it as it goes.
   void set_speed(double speed);
 
