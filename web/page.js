@@ -345,12 +345,19 @@
   });
 
   // --- The canvas, scaled by whole device pixels ------------------------------
+  // The largest whole number of device pixels per dot that fits; on a dense
+  // screen (a phone) where that would leave much room unused, the screen
+  // fills the room instead, its dots too small there to look uneven.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.documentElement.clientWidth - 16;
-    var height = window.innerHeight - 120 - (touchScreen ? 300 : 0);
-    var scale = Math.floor(Math.min(room * ratio / WIDTH, Math.max(height, HEIGHT / ratio) * ratio / HEIGHT));
-    var cssWidth = scale >= 1 ? WIDTH * scale / ratio : Math.min(room, WIDTH);
+    var landscapeKeypad = touchScreen && window.innerWidth > window.innerHeight;
+    document.body.classList.toggle('keypad-beside', landscapeKeypad);
+    var roomWidth = document.documentElement.clientWidth - 16 - (landscapeKeypad ? $('keypad').offsetWidth + 12 : 0);
+    var roomHeight = touchScreen && !landscapeKeypad ? Infinity : window.innerHeight - (touchScreen ? 50 : 110);
+    var room = Math.max(160, Math.min(roomWidth, roomHeight * WIDTH / HEIGHT));
+    var fill = room * ratio / WIDTH;
+    var scale = Math.floor(fill);
+    var cssWidth = scale >= 1 && (ratio < 2 || scale / fill >= 0.75) ? WIDTH * scale / ratio : room;
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = (cssWidth * HEIGHT / WIDTH) + 'px';
   }

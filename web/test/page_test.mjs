@@ -217,7 +217,7 @@ test('SPACE held with the comma key does not end a space prompt, releasing the c
   await page.close();
 });
 
-test('a recording opened in the page plays to its end, and a broken one is refused with its line', async () => {
+test('a recording opened in the page (stopping the game) plays to its end; a broken one dropped on it is refused with its line', async () => {
   const recording = join(work, 'short.zrk');
   const { seed, keys } = SHORT_GAME;
   assert.equal(runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--record', recording]).status, 0);
@@ -225,15 +225,24 @@ test('a recording opened in the page plays to its end, and a broken one is refus
   writeFileSync(broken, 'not a recording\n');
 
   const page = await openGame('');
-  await page.select('#speed', '32');
+  await waitForInput(page, 0);
   const input = await page.$('#open');
   await input.uploadFile(recording);
-  await page.waitForFunction(() => Module.page.state().over !== null, { timeout: 60000 });
+  await page.waitForFunction(() => Module.page.state().session === 'replay');
+  // At 1x the replay would take more than half a minute; the speed changes
+  // as it goes.
+  await page.select('#speed', '32');
+  await page.waitForFunction(() => Module.page.state().over !== null, { timeout: 15000 });
   assert.deepEqual((await state(page)).over, { status: 0, message: '' });
   assert.equal(await screenText(page), runZorka(['--headless', '--replay', recording, '--screen']).out);
   assert.match(await page.$eval('#status', (element) => element.textContent), /played to its end/);
 
-  await input.uploadFile(broken);
+  // Dropped on the page this time.
+  await page.evaluate((text) => {
+    const files = new DataTransfer();
+    files.items.add(new File([text], 'broken.zrk', { type: 'text/plain' }));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true }));
+  }, readFileSync(broken, 'utf8'));
   await page.waitForFunction(() => (Module.page.state().over || {}).status === 2, { timeout: 10000 });
   assert.match((await state(page)).over.message, /^line 1: not a zorka recording/);
   assertNoProblems();
