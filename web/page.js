@@ -65,6 +65,7 @@
     nextFree: 0,
     toneHz: 0,
     toneNode: null,
+    beeps: 0,  // beeps sounded so far
     // Browsers let a page make sound only after the user did something.
     start: function () {
       if (this.audio) {
@@ -81,7 +82,7 @@
     },
     bell: function (hz) {
       var audio = this.audio;
-      if (!audio || this.muted || audio.state !== 'running' || !(hz > 0 && hz < HIGHEST_PITCH)) return;
+      if (!audio || this.muted || audio.state === 'closed' || !(hz > 0 && hz < HIGHEST_PITCH)) return;
       var start = Math.max(audio.currentTime, this.nextFree);
       if (start - audio.currentTime > MOST_QUEUED_SECONDS) return;
       var beep = audio.createOscillator();
@@ -91,6 +92,7 @@
       beep.start(start);
       beep.stop(start + BEEP_SECONDS);
       this.nextFree = start + BEEP_SECONDS + BEEP_GAP_SECONDS;
+      this.beeps += 1;
     },
     tone: function (hz) {
       this.toneHz = hz > 0 && hz < HIGHEST_PITCH ? hz : 0;
@@ -237,6 +239,7 @@
         session: this.session ? (this.session.kind === SESSION_PLAY ? 'play' : 'replay') : 'none',
         waitingForInput: this.waitingForInput,
         keysTaken: this.keysTaken,
+        beeps: sound.beeps,
         over: this.over
       };
     }

@@ -42,6 +42,10 @@ function headlessScreen(seed, keys) {
   assert.ok(run.status === 0 || run.status === 3, `headless run failed: ${run.err}`);
   return run.out;
 }
+function headlessBells(seed, keys) {
+  const run = runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--stream', '-'], { binary: true });
+  return run.out.filter((byte) => byte === 0x07).length;
+}
 function headlessPng(seed, keys) {
   const run = runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--png', '-'], { binary: true });
   assert.ok(run.status === 0 || run.status === 3, `headless run failed: ${run.err}`);
@@ -80,8 +84,10 @@ after(async () => {
   if (server) server.close();
 });
 
+// Each page in a context of its own, so no setting carries over.
 async function openGame(query, viewport = { width: 1300, height: 900 }) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
@@ -144,7 +150,8 @@ async function pixelsOffPngShown(page, png) {
 async function download(page, name) {
   const folder = mkdtempSync(join(work, 'download-'));
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await cdp.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id });
   await page.click('#download');
   const path = join(folder, name);
   for (let tries = 0; tries < 100 && !existsSync(path); tries += 1) await new Promise((done) => setTimeout(done, 50));
@@ -175,7 +182,10 @@ test('a whole game typed key by key shows every screen of the headless run, and 
       await tap(page, keys[i]);
     }
     await page.waitForFunction(() => Module.page.state().over !== null, { timeout: 20000 });
-    assert.deepEqual((await state(page)).over, { finished: true, seed });
+    const end = await state(page);
+    assert.deepEqual(end.over, { finished: true, seed });
+    // Sound starts with the first key: every bell from then on is a beep.
+    assert.equal(end.beeps, headlessBells(seed, keys) - headlessBells(seed, ''));
     assert.equal(await screenText(page), headlessScreen(seed, keys));
     assert.equal(await pixelsOffPngShown(page, headlessPng(seed, keys)), 0);
     // The end names the maze and links to it.
@@ -187,11 +197,13 @@ test('a whole game typed key by key shows every screen of the headless run, and 
     assert.equal(replay.status, 0, replay.err);
     assert.equal(replay.out, await screenText(page));
     assertNoProblems();
-    await page.close();
+    await page.browserContext().close();
   });
 
 test('SPACE held with the comma key does not end a space prompt, releasing the comma does', async () => {
   const page = await openGame('?seed=42');
+  await page.click('#mute');  // and so no bell makes a sound
+  assert.equal(await page.$eval('#mute', (button) => button.getAttribute('aria-pressed')), 'true');
   for (const [i, key] of [...'049'].entries()) {
     await waitForInput(page, i);
     await tap(page, key);
@@ -207,6 +219,7 @@ test('SPACE held with the comma key does not end a space prompt, releasing the c
   await waitForInput(page, 4);
   await page.keyboard.up('Space');
   assert.equal(await screenText(page), headlessScreen(42, '049 '));
+  assert.equal((await state(page)).beeps, 0);
 
   // A recording downloaded in the middle of a game holds it so far.
   const file = await download(page, 'zorka-maze-42.zrk');
@@ -214,7 +227,7 @@ test('SPACE held with the comma key does not end a space prompt, releasing the c
   assert.equal(replay.status, 3, replay.err);
   assert.equal(replay.out, await screenText(page));
   assertNoProblems();
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a recording opened in the page (stopping the game) plays to its end; a broken one dropped on it is refused with its line', async () => {
@@ -245,14 +258,22 @@ test('a recording opened in the page (stopping the game) plays to its end; a bro
   }, readFileSync(broken, 'utf8'));
   await page.waitForFunction(() => (Module.page.state().over || {}).status === 2, { timeout: 10000 });
   assert.match((await state(page)).over.message, /^line 1: not a zorka recording/);
+
+  // The Stop button ends a replay where it is.
+  await page.select('#speed', '1');
+  await input.uploadFile(recording);
+  await page.waitForFunction(() => Module.page.state().session === 'replay');
+  await page.click('#stop');
+  await page.waitForFunction(() => Module.page.state().over !== null, { timeout: 5000 });
+  assert.deepEqual((await state(page)).over, { status: 129, message: 'replay stopped' });
   assertNoProblems();
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('the touch keypad shows on touch screens only, and a touch held is a key held', async () => {
   const desktop = await openGame('?seed=42');
   assert.equal(await desktop.$eval('#keypad', (pad) => getComputedStyle(pad).display), 'none');
-  await desktop.close();
+  await desktop.browserContext().close();
 
   const phone = await openGame('?seed=42', { width: 412, height: 860, isMobile: true, hasTouch: true });
   assert.equal(await phone.$eval('#keypad', (pad) => getComputedStyle(pad).display), 'grid');
@@ -273,7 +294,7 @@ test('the touch keypad shows on touch screens only, and a touch held is a key he
   await (touch && touch.end ? touch.end() : phone.touchscreen.touchEnd());
   assert.equal(await screenText(phone), headlessScreen(42, '049 \r\r'));
   assertNoProblems();
-  await phone.close();
+  await phone.browserContext().close();
 });
 
 test('a game waiting at a prompt costs the page next to no CPU', async () => {
@@ -287,5 +308,5 @@ test('a game waiting at a prompt costs the page next to no CPU', async () => {
   assert.ok(task < 0.05, `tasks took ${task} s of 5 s`);
   assert.ok(script < 0.02, `scripts took ${script} s of 5 s`);
   assertNoProblems();
-  await page.close();
+  await page.browserContext().close();
 });
