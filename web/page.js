@@ -207,7 +207,9 @@
       this.keysTaken = 0;
       downloadLink.removeAttribute('aria-disabled');
       downloadLink.download = 'zorka-maze-' + seed + '.zrk';
-      setStatus(['Maze ' + seed + '. Every key is recorded as you play.']);
+      var note = addressSeed === -2 ? 'The address asks for a maze that does not exist (0 to 255); ' +
+        'the clock picked maze ' + seed + '. ' : 'Maze ' + seed + '. ';
+      setStatus([note + 'Every key is recorded as you play.']);
     },
     recordingLines: function (text) {
       this.recording.push(text);
@@ -249,13 +251,7 @@
   function begin(session) {
     if (session.kind === SESSION_REPLAY) {
       stopButton.hidden = false;
-      setStatus(['Watching ' + session.name + '…  (', { href: '#', text: 'stop' }, ')']);
-      statusLine.querySelector('a').addEventListener('click', function (event) {
-        event.preventDefault();
-        stopReplay();
-      });
-    } else if (addressSeed === -2) {
-      setStatus(['The address asks for a maze that does not exist (0 to 255); the clock picks one.']);
+      setStatus(['Watching ' + session.name + '… (keys typed now are not the game\'s; q stops it)']);
     }
   }
 
@@ -368,7 +364,7 @@
   fit();
   canvas.focus();
   // Clicking a control gives the keys back to the game afterwards.
-  Array.prototype.forEach.call(document.querySelectorAll('button, select, summary'), function (control) {
+  Array.prototype.forEach.call(document.querySelectorAll('#bar button, #bar select, #download, summary'), function (control) {
     control.addEventListener(control.tagName === 'SELECT' ? 'change' : 'click', function () {
       setTimeout(function () { canvas.focus(); }, 0);
     });
