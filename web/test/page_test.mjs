@@ -85,13 +85,20 @@ after(async () => {
 });
 
 // Each page in a context of its own, so no setting carries over.
-async function openGame(query, viewport = { width: 1300, height: 900 }) {
+async function openGame(query, viewport = { width: 1400, height: 1000 }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
+  // Everything comes from the page's own site.
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(origin) && !url.startsWith('data:') && !url.startsWith('blob:')) {
+      problems.push(`fetched from elsewhere: ${url}`);
+    }
+  });
   if (viewport.hasTouch) {
     await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
   } else {
@@ -171,6 +178,10 @@ test('a whole game typed key by key shows every screen of the headless run, and 
     const { seed, keys } = SHORT_GAME;
     const page = await openGame(`?seed=${seed}`);
     assert.equal(await page.title(), 'ミルトラン・「ゾルカ」 第２章 — zorka');
+    // 640 x 400 dots, two screen pixels each in this window, not smoothed.
+    assert.deepEqual(await page.$eval('#screen', (canvas) =>
+      [canvas.width, canvas.height, canvas.style.width, canvas.style.height, getComputedStyle(canvas).imageRendering]),
+    [640, 400, '1280px', '800px', 'pixelated']);
     // The title, the ability entry, the prologue's two pages, the first turn.
     const pictures = new Set([0, 3, 4, 5, 6]);
     for (let i = 0; i < keys.length; i += 1) {
