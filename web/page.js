@@ -52,6 +52,17 @@
     return /^[0-9]{1,3}$/.test(text) && Number(text) <= 255 ? Number(text) : -2;
   }
   var addressSeed = seedInAddress();
+  // This page's address with some parameters changed (null drops one).
+  function address(changes) {
+    var parameters = new URLSearchParams(location.search);
+    Object.keys(changes).forEach(function (name) {
+      if (changes[name] === null) parameters.delete(name); else parameters.set(name, String(changes[name]));
+    });
+    var query = parameters.toString();
+    return query === '' ? location.pathname : '?' + query;
+  }
+  // ?lang=en gives the English texts, ?lang=ja the original's.
+  var addressLanguage = { ja: 1, en: 2 }[new URLSearchParams(location.search).get('lang')] || 0;
 
   // --- Sound: the buzzer's design, as the window plays it ------------------
   // A bell is a 60 ms square-wave beep; bells in a row are queued with 40 ms
@@ -198,6 +209,7 @@
     },
 
     seed: function () { return addressSeed; },
+    language: function () { return addressLanguage; },
     replayBytes: function () { return this.session && this.session.bytes ? this.session.bytes : new Uint8Array(0); },
     replaySpeed: function () { return Number(speedChoice.value) || 1; },
 
@@ -223,8 +235,8 @@
       sound.tone(0);
       if (this.pending) return;  // something else starts at once
       setStatus([(finished ? 'The game is over. ' : '') + 'This was maze ' + seed + ': ',
-                 { href: '?seed=' + seed, text: 'play maze ' + seed + ' again' }, ' · ',
-                 { href: location.pathname, text: 'a new maze' }]);
+                 { href: address({ seed: seed }), text: 'play maze ' + seed + ' again' }, ' · ',
+                 { href: address({ seed: null }), text: 'a new maze' }]);
     },
     replayOver: function (status, message) {
       this.over = { status: status, message: message };
@@ -375,6 +387,10 @@
     sound.start();
     sound.setMuted(!sound.muted);
   });
+
+  var languageLink = $('language');
+  languageLink.textContent = addressLanguage === 2 ? '日本語 (the original)' : 'English texts';
+  languageLink.href = address({ lang: addressLanguage === 2 ? 'ja' : 'en' });
 
   // --- Recordings -------------------------------------------------------------
   var downloadUrl = null;

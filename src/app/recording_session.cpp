@@ -5,7 +5,7 @@
 namespace zorka::app {
 
 RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed) : game_(game), sink_(sink) {
-  sink_.begin(seed);
+  sink_.begin(seed, game.texts.language());
   game_.lib.on_key_taken = [this](std::uint8_t key) { sink_.key(key, game_checkpoint(game_)); };
 }
 

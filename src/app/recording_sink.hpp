@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "app/recording.hpp"
 
@@ -17,13 +16,9 @@ class RecordingSink {
   RecordingSink& operator=(const RecordingSink&) = delete;
   virtual ~RecordingSink() = default;
 
-  void begin(std::uint8_t seed) { write(recording_header_lines(seed)); }
-  void key(std::uint8_t key, const Checkpoint& checkpoint) { write(recording_key_line(key, checkpoint)); }
-  void end(const Checkpoint& checkpoint) { write(recording_end_line(checkpoint)); }
-
- protected:
-  // Whole lines, each ended by a newline, in the order of the game.
-  virtual void write(std::string_view lines) = 0;
+  virtual void begin(std::uint8_t seed, Language language) = 0;
+  virtual void key(std::uint8_t key, const Checkpoint& checkpoint) = 0;
+  virtual void end(const Checkpoint& checkpoint) = 0;
 };
 
 }  // namespace zorka::app

@@ -37,8 +37,8 @@ function runZorka(args, options = {}) {
   const run = spawnSync(zorka, args, { encoding: options.binary ? 'buffer' : 'utf8', maxBuffer: 1 << 24 });
   return { status: run.status, out: run.stdout, err: run.stderr.toString() };
 }
-function headlessScreen(seed, keys) {
-  const run = runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--screen']);
+function headlessScreen(seed, keys, extra = []) {
+  const run = runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--screen', ...extra]);
   assert.ok(run.status === 0 || run.status === 3, `headless run failed: ${run.err}`);
   return run.out;
 }
@@ -306,6 +306,18 @@ test('the touch keypad shows on touch screens only, and a touch held is a key he
   assert.equal(await screenText(phone), headlessScreen(42, '049 \r\r'));
   assertNoProblems();
   await phone.browserContext().close();
+});
+
+test('?lang=en plays the game in its English texts', async () => {
+  const page = await openGame('?seed=42&lang=en');
+  for (const [i, key] of [...'049 '].entries()) {
+    await waitForInput(page, i);
+    assert.equal(await screenText(page), headlessScreen(42, '049 '.slice(0, i), ['--lang', 'en']));
+    await tap(page, key);
+  }
+  assert.equal(await page.$eval('#language', (link) => link.getAttribute('href')), '?seed=42&lang=ja');
+  assertNoProblems();
+  await page.browserContext().close();
 });
 
 test('a game waiting at a prompt costs the page next to no CPU', async () => {

@@ -9,8 +9,14 @@
 namespace zorka::app {
 
 class PageRecording : public RecordingSink {
- protected:
-  void write(std::string_view lines) override { web::page_recording_lines(lines); }
+ public:
+  void begin(std::uint8_t seed, Language language) override {
+    web::page_recording_lines(recording_header_lines(seed, language));
+  }
+  void key(std::uint8_t key, const Checkpoint& checkpoint) override {
+    web::page_recording_lines(recording_key_line(key, checkpoint));
+  }
+  void end(const Checkpoint& checkpoint) override { web::page_recording_lines(recording_end_line(checkpoint)); }
 };
 
 }  // namespace zorka::app

@@ -1,5 +1,6 @@
 // The browser build: plays a game in the page, recorded as it goes, or plays
 // back a recording that the player opened, whichever the page asks for next.
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -18,6 +19,14 @@
 namespace zorka::app {
 namespace {
 
+std::optional<Language> asked_language() {
+  switch (web::page_language()) {
+    case 1: return Language::ja;
+    case 2: return Language::en;
+    default: return std::nullopt;
+  }
+}
+
 void play_game() {
   // Without ?seed=N the clock picks the maze, as in the original.
   const live::StartTime start = live::host_start_time();
@@ -28,7 +37,7 @@ void play_game() {
   web::WebDevice device;
   live::LiveDriver driver(machine, device, seed, start);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, text_set(asked_language().value_or(Language::ja)));
   PageRecording recording;
   web::page_recording_start(static_cast<std::uint8_t>(seed));
   RecordingSession session(game, recording, static_cast<std::uint8_t>(seed));
@@ -61,7 +70,8 @@ void watch_recording() {
   device.set_speed(web::page_replay_speed());
   ReplayDriver driver(machine, device, recorded_keys(recording), ReplayPace{});
   platform::Library lib(machine, driver);
-  Game game(lib);
+  // In the recording's own language, unless the address asks for another.
+  Game game(lib, replay_texts(recording, asked_language()));
   ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
   int status = 0;
   bool game_ended = false;

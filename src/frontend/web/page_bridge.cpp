@@ -27,6 +27,7 @@ EM_JS(int, zorka_page_next_event, (char* code, int code_size, double* values), {
 EM_JS(int, zorka_page_wants_stop, (), { return Module.page.wantsStop() ? 1 : 0; });
 EM_ASYNC_JS(int, zorka_page_next_session, (), { return await Module.page.nextSession(); });
 EM_JS(int, zorka_page_seed, (), { return Module.page.seed(); });
+EM_JS(int, zorka_page_language, (), { return Module.page.language(); });
 EM_JS(int, zorka_page_replay_size, (), { return Module.page.replayBytes().length; });
 EM_JS(void, zorka_page_replay_copy, (std::uint8_t* out), { HEAPU8.set(Module.page.replayBytes(), out); });
 EM_JS(double, zorka_page_replay_speed, (), { return Module.page.replaySpeed(); });
@@ -72,6 +73,7 @@ bool page_wants_stop() { return zorka_page_wants_stop() != 0; }
 Session next_session() { return zorka_page_next_session() == 2 ? Session::replay : Session::play; }
 
 int page_seed() { return zorka_page_seed(); }
+int page_language() { return zorka_page_language(); }
 
 std::string page_replay_bytes() {
   std::string bytes(static_cast<std::size_t>(zorka_page_replay_size()), '\0');

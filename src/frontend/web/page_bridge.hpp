@@ -47,6 +47,9 @@ enum class Session : std::uint8_t { play, replay };
 Session next_session();
 // For a game: the maze asked for in the address (?seed=N), or -1.
 int page_seed();
+// The texts asked for in the address (?lang=ja or en): 0 none, 1 the
+// original's Japanese, 2 English.
+int page_language();
 // For a replay: the file's bytes, its name and the speed chosen.
 std::string page_replay_bytes();
 double page_replay_speed();
