@@ -254,6 +254,7 @@
         waitingForInput: this.waitingForInput,
         keysTaken: this.keysTaken,
         beeps: sound.beeps,
+        audio: sound.audio ? sound.audio.state : 'not started',
         over: this.over
       };
     }

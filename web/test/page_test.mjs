@@ -85,9 +85,10 @@ after(async () => {
 });
 
 // Each page in a context of its own, so no setting carries over.
-async function openGame(query, viewport = { width: 1400, height: 1000 }) {
+async function openGame(query, viewport = { width: 1400, height: 1000 }, beforeLoad = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
@@ -121,6 +122,23 @@ async function waitForInput(page, keys) {
 
 const KEY_NAMES = { ' ': 'Space', '\r': 'Enter' };
 function tap(page, byte) { return page.keyboard.press(KEY_NAMES[byte] || byte); }
+
+// Notes every oscillator the page starts, in window.beepsHeard: its wave,
+// pitch and times on the audio clock.
+function listenToBeeps() {
+  window.beepsHeard = [];
+  const create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    const node = create.call(this);
+    const note = { type: '', hz: 0, start: -1, stop: -1 };
+    window.beepsHeard.push(note);
+    const start = node.start.bind(node);
+    const stop = node.stop.bind(node);
+    node.start = (when) => { note.type = node.type; note.hz = node.frequency.value; note.start = when; start(when); };
+    node.stop = (when) => { note.stop = when; stop(when); };
+    return node;
+  };
+}
 
 // Number of pixels of the canvas that differ from the PNG.
 function pixelsOffPng(page, png) {
@@ -176,7 +194,7 @@ function assertNoProblems() {
 test('a whole game typed key by key shows every screen of the headless run, and its recording replays natively',
   async () => {
     const { seed, keys } = SHORT_GAME;
-    const page = await openGame(`?seed=${seed}`);
+    const page = await openGame(`?seed=${seed}`, undefined, listenToBeeps);
     assert.equal(await page.title(), 'ミルトラン・「ゾルカ」 第２章 — zorka');
     // 640 x 400 dots, two screen pixels each in this window, not smoothed.
     assert.deepEqual(await page.$eval('#screen', (canvas) =>
@@ -186,6 +204,7 @@ test('a whole game typed key by key shows every screen of the headless run, and 
     const pictures = new Set([0, 3, 4, 5, 6]);
     for (let i = 0; i < keys.length; i += 1) {
       await waitForInput(page, i);
+      if (i === 0) assert.equal((await state(page)).audio, 'not started');  // until the first key
       assert.equal(await screenText(page), headlessScreen(seed, keys.slice(0, i)), `screen before key ${i + 1}`);
       if (pictures.has(i)) {
         assert.equal(await pixelsOffPng(page, headlessPng(seed, keys.slice(0, i))), 0, `pixels before key ${i + 1}`);
@@ -195,8 +214,19 @@ test('a whole game typed key by key shows every screen of the headless run, and 
     await page.waitForFunction(() => Module.page.state().over !== null, { timeout: 20000 });
     const end = await state(page);
     assert.deepEqual(end.over, { finished: true, seed });
+    assert.equal(end.audio, 'running');
     // Sound starts with the first key: every bell from then on is a beep.
     assert.equal(end.beeps, headlessBells(seed, keys) - headlessBells(seed, ''));
+    // Each a 60 ms square wave at the buzzer's pitch, one after the other
+    // with at least 40 ms between: bells in a row are heard one by one.
+    const beeps = await page.evaluate(() => window.beepsHeard);
+    assert.equal(beeps.length, end.beeps);
+    beeps.forEach((beep, i) => {
+      assert.equal(beep.type, 'square');
+      assert.ok(Math.abs(beep.hz - 2457600 / 1229) < 0.5, `pitch ${beep.hz}`);
+      assert.ok(Math.abs(beep.stop - beep.start - 0.060) < 1e-6, `length ${beep.stop - beep.start}`);
+      if (i > 0) assert.ok(beep.start - beeps[i - 1].stop >= 0.040 - 1e-6, `gap before beep ${i + 1}`);
+    });
     assert.equal(await screenText(page), headlessScreen(seed, keys));
     assert.equal(await pixelsOffPngShown(page, headlessPng(seed, keys)), 0);
     // The end names the maze and links to it.
