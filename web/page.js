@@ -260,6 +260,11 @@
     }
   };
   Module.page = page;
+  // The WebAssembly did not load or stopped: say so.
+  Module.onAbort = function (what) { setStatus(['The game could not go on (' + what + ').']); };
+  if (location.protocol === 'file:') {
+    setStatus(['Browsers load the game only from a web server: try make serve-web, or any static host.']);
+  }
 
   function begin(session) {
     if (session.kind === SESSION_REPLAY) {
