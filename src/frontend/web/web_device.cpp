@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "frontend/shared/buzzer_sound.hpp"
 #include "frontend/shared/scan_codes.hpp"
 #include "frontend/web/page_bridge.hpp"
 #include "machine/interval_timer.hpp"
@@ -11,7 +12,7 @@ namespace zorka::web {
 namespace {
 
 // The bell's pitch: the timer clock over the counter's default divisor.
-const double kBellPitch = static_cast<double>(machine::kTimerClockFast) / machine::Buzzer{}.divisor;
+const double kBellPitch = shared::buzzer_pitch_hz(machine::kTimerClockFast, machine::Buzzer{}.divisor);
 
 live::Clock::time_point real_now() { return live::Clock::now(); }
 
