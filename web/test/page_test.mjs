@@ -350,14 +350,21 @@ test('?lang=en plays the game in its English texts', async () => {
   await page.browserContext().close();
 });
 
-test('a game waiting at a prompt costs the page next to no CPU', async () => {
+test('a game waiting at a prompt costs the page next to no CPU', async (t) => {
   const page = await openGame('?seed=42');
-  await waitForInput(page, 0);
+  // The space prompt after the abilities: the game polls the key matrix.
+  for (const [i, key] of [...'049'].entries()) {
+    await waitForInput(page, i);
+    await tap(page, key);
+  }
+  await waitForInput(page, 3);
+  assert.match(await screenText(page), /スペースキーを押して下さい/);
   const before = await page.metrics();
   await new Promise((done) => setTimeout(done, 5000));
   const after = await page.metrics();
   const task = after.TaskDuration - before.TaskDuration;
   const script = after.ScriptDuration - before.ScriptDuration;
+  t.diagnostic(`in 5 s of waiting: tasks ${(task * 1000).toFixed(1)} ms, scripts ${(script * 1000).toFixed(1)} ms`);
   assert.ok(task < 0.05, `tasks took ${task} s of 5 s`);
   assert.ok(script < 0.02, `scripts took ${script} s of 5 s`);
   assertNoProblems();
