@@ -251,6 +251,8 @@ test('SPACE held with the comma key does not end a space prompt, releasing the c
   }
   await waitForInput(page, 3);
   const prompt = await screenText(page);
+  // The page is longer than the window, yet SPACE does not scroll it.
+  assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > window.innerHeight));
   await page.keyboard.down('Comma');
   await page.keyboard.down('Space');
   await new Promise((done) => setTimeout(done, 600));
@@ -259,6 +261,7 @@ test('SPACE held with the comma key does not end a space prompt, releasing the c
   await page.keyboard.up('Comma');
   await waitForInput(page, 4);
   await page.keyboard.up('Space');
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
   assert.equal(await screenText(page), headlessScreen(42, '049 '));
   assert.equal((await state(page)).beeps, 0);
 
