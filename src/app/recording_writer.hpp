@@ -27,7 +27,7 @@ class RecordingWriter : public RecordingSink {
   }
   void end(const Checkpoint& checkpoint) override { file_.write(recording_end_line(checkpoint)); }
   // The game stopped before its end: says so in the file's last line.
-  void interrupted() { file_.write("# the game was interrupted here, before its end\n"); }
+  void interrupted() { file_.write(kRecordingInterruptedLine); }
   // Puts the recording on the disk.
   void sync() { file_.sync(); }
 

@@ -293,6 +293,10 @@ test('a recording opened in the page (stopping the game) plays to its end; a bro
   assert.deepEqual((await state(page)).over, { status: 0, message: '' });
   assert.equal(await screenText(page), runZorka(['--headless', '--replay', recording, '--screen']).out);
   assert.match(await page.$eval('#status', (element) => element.textContent), /played to its end/);
+  // The game it stopped is still there to download, marked as cut short.
+  const stopped = await download(page, `zorka-maze-${await page.evaluate(() => Module.page.recordingSeed)}.zrk`);
+  assert.match(readFileSync(stopped, 'utf8'), /\n# the game was interrupted here, before its end\n$/);
+  assert.equal(runZorka(['--headless', '--replay', stopped]).status, 3);
 
   // Dropped on the page this time.
   await page.evaluate((text) => {

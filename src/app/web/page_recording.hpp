@@ -17,6 +17,8 @@ class PageRecording : public RecordingSink {
     web::page_recording_lines(recording_key_line(key, checkpoint));
   }
   void end(const Checkpoint& checkpoint) override { web::page_recording_lines(recording_end_line(checkpoint)); }
+  // The game stopped before its end: says so in the last line.
+  void interrupted() { web::page_recording_lines(kRecordingInterruptedLine); }
 };
 
 }  // namespace zorka::app

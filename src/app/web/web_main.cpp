@@ -48,6 +48,7 @@ void play_game() {
     finished = true;
   } catch (const machine::InputEnded&) {
     // The page started something else; the recording holds what was played.
+    recording.interrupted();
   }
   device.tone(0);
   web::page_game_over(seed, finished);
