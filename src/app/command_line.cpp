@@ -57,7 +57,7 @@ Language parse_language(const std::string& text) {
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the text terminal, or in a window of its own.\n"
+         "A turn-based dungeon RPG for the terminal or a window. CTRL+Q: power switch.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
          "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
@@ -144,6 +144,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.record_file = value();
     } else if (arg == "--stream") {
       options.stream_file = value();
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--screen") {
       options.print_screen = true;
     } else if (arg == "--png") {
@@ -160,8 +162,6 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.scale = parse_scale(value());
     } else if (arg == "--aspect") {
       options.crt_aspect = parse_aspect(value());
-    } else if (arg == "--mute") {
-      options.mute = true;
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);

@@ -6,7 +6,6 @@
 
 #include "app/file_io.hpp"
 #include "app/frontends.hpp"
-#include "app/muted_device.hpp"
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_live.hpp"
@@ -37,9 +36,7 @@ int run_play(const Options& options) {
   {
     const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
     if (!options.record_file.empty()) writer.emplace(options.record_file);
-    std::optional<MutedDevice> muted;
-    live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
-    live::LiveDriver driver(machine, device, seed, start);
+    live::LiveDriver driver(machine, frontend->device(), seed, start);
     platform::Library lib(machine, driver);
     Game game(lib, play_texts(options));
     std::optional<RecordingSession> session;

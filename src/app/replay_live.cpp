@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/frontends.hpp"
-#include "app/muted_device.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
@@ -29,11 +28,9 @@ int run_live_replay(const Options& options) {
   std::size_t keys_taken = 0;
   {
     const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
-    std::optional<MutedDevice> muted;
-    live::Device& device = options.mute ? muted.emplace(frontend->device()) : frontend->device();
-    ReplayDriver driver(machine, device, recorded_keys(recording), pace);
+    ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
     // q stops the replay also while a terminal is too small to show it.
-    device.on_hidden_events([&driver](const live::Event& event) { driver.viewer_meanwhile(event); });
+    frontend->device().on_hidden_events([&driver](const live::Event& event) { driver.viewer_meanwhile(event); });
     platform::Library lib(machine, driver);
     Game game(lib, replay_texts(recording, options.language));
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });

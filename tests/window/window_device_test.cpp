@@ -123,6 +123,13 @@ TEST_F(WindowDeviceTest, ClosingTheWindowIsAHangUp) {
   EXPECT_THROW(device.wait(std::nullopt), zorka::machine::InputEnded);
 }
 
+TEST_F(WindowDeviceTest, CtrlQClosesTheWindowAndQAloneIsAKey) {
+  key(SDL_SCANCODE_Q, SDLK_q, true);
+  EXPECT_EQ(events(), (std::vector{Event::key_down(0x10), Event::character('q')}));
+  key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_LCTRL);
+  EXPECT_THROW(events(), zorka::machine::InputEnded);
+}
+
 TEST_F(WindowDeviceTest, WaitingEndsAtTheDeadlineOrAtAnEvent) {
   const auto start = device.now();
   device.wait(start + std::chrono::milliseconds(30));

@@ -93,6 +93,10 @@ void WindowDevice::take_key(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat == 0) view_.toggle_full_screen();
     return;  // the window's own keys never reach the game
   }
+  if (down && code == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+    closed_ = true;  // the power switch: as the window's close button
+    return;
+  }
   const int scan = shared::scan_code_of_usage(key.keysym.scancode);
   if (scan >= 0 && static_cast<std::size_t>(scan) < held_.size()) {
     if (down) {
