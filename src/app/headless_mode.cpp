@@ -66,7 +66,8 @@ int run_headless(const Options& options) {
   std::optional<StreamOut> stream;
   if (stream_file) {
     stream.emplace(*stream_file);
-    machine.add_listener([&stream](std::string_view bytes) { stream->take(bytes); });
+    // The stream is only kept: it takes the machine's blocks, not every run.
+    machine.add_block_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
   headless::ScriptDriver driver(script);
@@ -89,6 +90,7 @@ int run_headless(const Options& options) {
   session.reset();
   if (checker) status = checker->finish(game_ended, status);
   if (writer) writer->sync();
+  machine.flush_blocks();
   if (stream) stream->flush();
   // A stream or picture of a replay that disagreed with its recording is not kept.
   if (stream_file && status != kReplayDesync && !stream_file->commit()) throw FileError(stream_file->failure());
