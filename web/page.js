@@ -131,6 +131,8 @@
       muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     }
   };
+  // ?mute=1 silences this visit, whatever the button said before.
+  if (new URLSearchParams(location.search).get('mute') === '1') sound.muted = true;
   sound.setMuted(sound.muted);
 
   // --- What the game sees of the page ---------------------------------------
