@@ -68,7 +68,7 @@ run() { # AUDIO-LABEL: starts the game, waits at the title and at the prologue's
     echo "no window came up" >&2
     exit 2
   }
-  xdotool windowfocus --sync "$window"
+  timeout 5 xdotool windowfocus --sync "$window"
   measure_wait "$1, at the title's key read:"
   for key in 5 4 4 space; do
     xdotool key "$key"

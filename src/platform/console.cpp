@@ -27,7 +27,7 @@ class RunWriter {
   ~RunWriter() = default;
 
   void raw(std::string_view bytes) {
-    if (bytes.empty()) return;  // an empty view may hold no pointer for memcpy
+    if (bytes.empty()) return;  // an empty view may have no data at all, which memcpy must not get
     while (bytes.size() > buffer_.size() - size_) {
       const std::size_t part = buffer_.size() - size_;
       std::memcpy(buffer_.data() + size_, bytes.data(), part);

@@ -88,7 +88,7 @@ start_game() {
     cat "$tmp/game.err"
     exit 1
   fi
-  xdotool windowfocus --sync "$window"
+  timeout 5 xdotool windowfocus --sync "$window" || echo "note: the window did not report the focus"
 }
 
 # game_ends [SECONDS]: waits for the game to end; its exit status lands in
