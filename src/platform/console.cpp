@@ -35,6 +35,7 @@ class RunWriter {
       bytes.remove_prefix(part);
       finish();
     }
+    if (bytes.empty()) return;  // an empty view may have no data to copy from
     std::memcpy(buffer_.data() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
