@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "frontend/window/sdl_library.hpp"
+
+using zorka::window::sdl;
 using zorka::window::typed_character;
 
 TEST(TypedCharacter, KeysTypeAsOnThePc98Keyboard) {
@@ -40,6 +43,6 @@ TEST(TypedCharacter, KeysTypeAsOnThePc98Keyboard) {
       {SDLK_UP, KMOD_NONE, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(typed_character(c.key, c.mod), c.ch) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    EXPECT_EQ(typed_character(c.key, c.mod), c.ch) << sdl().GetKeyName(c.key) << " mod " << c.mod;
   }
 }

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frontend/window/sdl_library.hpp"
 #include "machine/machine.hpp"
 
 using zorka::live::Event;
+using zorka::window::sdl;
 using zorka::window::WindowDevice;
 using zorka::window::WindowOptions;
 
@@ -33,7 +35,7 @@ class WindowDeviceTest : public testing::Test {
     event.key.keysym.scancode = scan;
     event.key.keysym.sym = sym;
     event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
+    sdl().PushEvent(&event);
   }
 
   std::vector<Event> events() {
@@ -85,7 +87,7 @@ TEST_F(WindowDeviceTest, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&focus);
+  sdl().PushEvent(&focus);
   const auto got = events();
   ASSERT_EQ(got.size(), 2U);
   EXPECT_EQ(got[0], Event::key_up(0x30));
@@ -97,23 +99,23 @@ TEST_F(WindowDeviceTest, TheMouseIsReportedInDotsOnceTracked) {
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 100;
   motion.motion.y = 50;
-  SDL_PushEvent(&motion);
+  sdl().PushEvent(&motion);
   EXPECT_TRUE(events().empty());
   device.track_mouse(true);
-  SDL_PushEvent(&motion);
+  sdl().PushEvent(&motion);
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
   click.button.button = SDL_BUTTON_LEFT;
   click.button.x = 639;
   click.button.y = 399;
-  SDL_PushEvent(&click);
+  sdl().PushEvent(&click);
   EXPECT_EQ(events(), (std::vector{Event::mouse(100, 50, false, false), Event::mouse(639, 399, true, false)}));
 }
 
 TEST_F(WindowDeviceTest, ClosingTheWindowIsAHangUp) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  sdl().PushEvent(&quit);
   try {
     events();
     FAIL() << "no InputEnded";

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-
 #include <span>
+
 #include "frontend/window/quiet_stderr.hpp"
+#include "frontend/window/sdl_library.hpp"
 
 namespace zorka::window {
 
 WindowAudio::WindowAudio(bool muted) {
   if (muted) return;
   const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
+  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio at all: silence
   audio_initialised_ = true;
   SDL_AudioSpec wanted{};
   wanted.freq = shared::BuzzerSound::kSampleRate;
@@ -23,13 +24,13 @@ WindowAudio::WindowAudio(bool muted) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts to whatever the device plays.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  device_ = sdl().OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ != 0) sdl().PauseAudioDevice(device_, 0);
 }
 
 WindowAudio::~WindowAudio() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) sdl().CloseAudioDevice(device_);
+  if (audio_initialised_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void WindowAudio::fill(void* self, Uint8* stream, int length) {
@@ -57,23 +58,23 @@ std::uint64_t WindowAudio::now_sample() const {
 
 void WindowAudio::bell(double pitch_hz) {
   if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  sdl().LockAudioDevice(device_);
   sound_.bell(now_sample(), pitch_hz);
-  SDL_UnlockAudioDevice(device_);
+  sdl().UnlockAudioDevice(device_);
 }
 
 void WindowAudio::tone_on(double pitch_hz) {
   if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  sdl().LockAudioDevice(device_);
   sound_.tone_on(now_sample(), pitch_hz);
-  SDL_UnlockAudioDevice(device_);
+  sdl().UnlockAudioDevice(device_);
 }
 
 void WindowAudio::tone_off() {
   if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  sdl().LockAudioDevice(device_);
   sound_.tone_off(now_sample());
-  SDL_UnlockAudioDevice(device_);
+  sdl().UnlockAudioDevice(device_);
 }
 
 }  // namespace zorka::window

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/shared/scan_codes.hpp"
+#include "frontend/window/sdl_library.hpp"
 #include "frontend/window/typed_character.hpp"
 #include "machine/interval_timer.hpp"
 #include "machine/machine.hpp"
@@ -22,7 +23,7 @@ WindowDevice::WindowDevice(const WindowOptions& options)
     : view_(options.title, options.scale, options.crt_aspect), audio_(options.muted), start_(live::Clock::now()) {
   // Characters come from the keys themselves, as on the PC-98; no input
   // method window is wanted over the picture.
-  SDL_StopTextInput();
+  sdl().StopTextInput();
 }
 
 void WindowDevice::set_title(const std::string& title) { view_.set_title(title); }
@@ -154,7 +155,7 @@ void WindowDevice::take(const SDL_Event& event) {
 
 void WindowDevice::poll(std::vector<live::Event>& events) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) take(event);
+  while (sdl().PollEvent(&event) != 0) take(event);
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
   if (closed_) throw machine::InputEnded{live::kHangUpStatus};
@@ -172,15 +173,15 @@ void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
     if (const auto blink = next_blink(); blink && (!until || *blink < *until)) until = blink;
     int got = 0;
     if (!until) {
-      got = SDL_WaitEvent(&event);
+      got = sdl().WaitEvent(&event);
     } else {
       // Rounded up, so that the wait never ends before the deadline and
       // leaves the caller to try again at once.
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
-      if (left > 0) got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, 1 << 30)));
+      if (left > 0) got = sdl().WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, 1 << 30)));
     }
     if (got != 0) take(event);
-    while (SDL_PollEvent(&event) != 0) take(event);
+    while (sdl().PollEvent(&event) != 0) take(event);
     present();  // a blink may be due
     if (closed_) throw machine::InputEnded{live::kHangUpStatus};
     if (deadline && now() >= *deadline) break;
@@ -190,19 +191,19 @@ void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
 void WindowDevice::keep_open_until_dismissed(const machine::TextScreen& screen) {
   show(screen);
   // Keys typed for the game are not taken as the answer to the farewell.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN);
+  sdl().PumpEvents();
+  sdl().FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  sdl().FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN);
   pending_.clear();
   dismissed_ = false;
   SDL_Event event;
   while (!dismissed_ && !closed_) {
     std::optional<live::Clock::time_point> deadline = next_blink();
     const int got = deadline
-                        ? SDL_WaitEventTimeout(
+                        ? sdl().WaitEventTimeout(
                               &event, static_cast<int>(std::max<long long>(
                                           1, std::chrono::ceil<std::chrono::milliseconds>(*deadline - now()).count())))
-                        : SDL_WaitEvent(&event);
+                        : sdl().WaitEvent(&event);
     if (got != 0) take(event);
     present();
   }

@@ -5,6 +5,7 @@
 
 #include "frontend/shared/font.hpp"
 #include "frontend/shared/pixel_screen.hpp"
+#include "frontend/window/sdl_library.hpp"
 
 namespace zorka::window {
 
@@ -23,11 +24,11 @@ void set_window_icon(SDL_Window* window) {
     }
   }
   SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(kSize), static_cast<int>(kSize), 32,
-                                         static_cast<int>(kSize * 4), SDL_PIXELFORMAT_ARGB8888);
+      sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(kSize), static_cast<int>(kSize), 32,
+                                           static_cast<int>(kSize * 4), SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
+  sdl().SetWindowIcon(window, icon);
+  sdl().FreeSurface(icon);
 }
 
 }  // namespace zorka::window

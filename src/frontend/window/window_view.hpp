@@ -2,22 +2,16 @@
 // it with black borders, in a window or full screen.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "frontend/window/picture_layout.hpp"
+#include "frontend/window/sdl_library.hpp"
+#include "frontend/window/window_error.hpp"
 
 namespace zorka::window {
-
-// No window can be opened: no display, or SDL has no video driver for it.
-struct WindowError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // SDL's video and events, for as long as a window may be open.
 class SdlVideo {
@@ -41,9 +35,9 @@ class WindowView {
   // Shows the last picture again: after the window was exposed or resized.
   void redraw();
   void toggle_full_screen();
-  void set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+  void set_title(const std::string& title) { sdl().SetWindowTitle(window_, title.c_str()); }
 
-  [[nodiscard]] std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  [[nodiscard]] std::uint32_t id() const { return sdl().GetWindowID(window_); }
   // The dot of the picture under a point of the window, for the mouse.
   [[nodiscard]] Dot dot_at(int x, int y) const;
 
