@@ -11,18 +11,23 @@ namespace zorka::window {
 
 // Every SDL function the window uses, by its name without "SDL_". Calling
 // one that is not listed here fails to link, as SDL itself is not linked.
-#define ZORKA_SDL_FUNCTIONS(X)                                                                                        \
-  X(Init)                                                                                                             \
-  X(InitSubSystem) X(Quit) X(QuitSubSystem) X(GetError) X(SetHint) X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) \
-      X(EnableScreenSaver) X(StopTextInput) /* the window and its picture */                                          \
-      X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(SetWindowTitle) X(SetWindowIcon) X(GetWindowID)      \
-          X(GetWindowSize) X(GetWindowFlags) X(SetWindowFullscreen) X(CreateRGBSurfaceWithFormatFrom) X(FreeSurface)  \
-              X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor) X(RenderClear)      \
-                  X(RenderCopy) X(RenderPresent) X(CreateTexture) X(DestroyTexture) X(SetTextureScaleMode)            \
-                      X(LockTexture) X(UnlockTexture) /* events */                                                    \
-      X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent)                         \
-          X(GetKeyName) /* sound */                                                                                   \
-      X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(LockAudioDevice) X(UnlockAudioDevice)
+// clang-format off
+#define ZORKA_SDL_FUNCTIONS(X)                                                                       \
+  X(Init) X(InitSubSystem) X(Quit) X(QuitSubSystem) X(GetError) X(SetHint)                         \
+  X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(EnableScreenSaver) X(StopTextInput)         \
+  /* the window and its picture */                                                                 \
+  X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(SetWindowTitle) X(SetWindowIcon)      \
+  X(GetWindowID) X(GetWindowSize) X(GetWindowFlags) X(SetWindowFullscreen)                         \
+  X(CreateRGBSurfaceWithFormatFrom) X(FreeSurface)                                                 \
+  X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor)              \
+  X(RenderClear) X(RenderCopy) X(RenderPresent)                                                    \
+  X(CreateTexture) X(DestroyTexture) X(SetTextureScaleMode) X(LockTexture) X(UnlockTexture)        \
+  /* events */                                                                                     \
+  X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent)          \
+  X(GetKeyName)                                                                                    \
+  /* sound */                                                                                      \
+  X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(LockAudioDevice) X(UnlockAudioDevice)
+// clang-format on
 
 struct SdlLibrary {
 #define ZORKA_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
