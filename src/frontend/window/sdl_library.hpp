@@ -30,7 +30,8 @@ namespace zorka::window {
 // clang-format on
 
 struct SdlLibrary {
-#define ZORKA_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+// The argument names the member: it cannot be in parentheses.
+#define ZORKA_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
   ZORKA_SDL_FUNCTIONS(ZORKA_SDL_POINTER)
 #undef ZORKA_SDL_POINTER
 };
