@@ -1,5 +1,5 @@
 // SDL2, loaded when a window opens instead of when zorka starts: the
-// terminal and the headless game never map it and the fifty desktop
+// terminal and the headless game never map it and the dozens of desktop
 // libraries it brings along (X11, Wayland, PulseAudio, D-Bus, ...), and a
 // player of the terminal needs none of them installed. SDL's headers give
 // the types and constants; its functions are called through this table.
