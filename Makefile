@@ -11,7 +11,7 @@ override CMAKE_FLAGS += -DZORKA_WERROR=ON
 endif
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean install uninstall fuzz bench
+.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format
 
 all: build
 
@@ -54,5 +54,14 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash bench/run.sh $(BENCH_BUILD)
 
+# The static checks CI runs first: the layer map, clang-format, clang-tidy.
+lint:
+	python3 tools/check_layers.py
+	bash tools/check_format.sh
+	bash tools/check_tidy.sh
+
+format:
+	bash tools/check_format.sh --fix
+
 clean:
-	rm -rf build build-sanitize build-noterm build-fuzz build-bench
+	rm -rf build build-sanitize build-noterm build-clang build-tidy build-fuzz build-bench

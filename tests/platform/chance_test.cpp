@@ -34,8 +34,8 @@ TEST(Chance, SeedingFromTheClocksLowEightBits) {
 TEST(Chance, SeedOneGivesTheKnownSequence) {
   LibraryFixture f;
   f.lib.set_random_state(1);
-  std::vector<int> draws;
-  for (int i = 0; i < 5; ++i) draws.push_back(draw(f.lib));
+  std::vector<int> draws(5);
+  for (int& value : draws) value = draw(f.lib);
   EXPECT_EQ(draws, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
 
   f.lib.set_random_state(1);

@@ -57,7 +57,7 @@ struct Live {
   }
 };
 
-auto types(std::string keys) {
+auto types(const std::string& keys) {
   return [keys](LiveDriverDouble& d, Machine&) { d.outside += keys; };
 }
 
