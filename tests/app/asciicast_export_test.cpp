@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <sstream>
@@ -6,15 +7,13 @@
 
 #include "app/ansi_terminal_model.hpp"
 #include "app/asciicast_export.hpp"
-#include "app/json_reader.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {
 
 using zorka::testing::AnsiTerminalModel;
-using zorka::testing::Json;
-using zorka::testing::JsonReader;
+using Json = nlohmann::json;
 using zorka::testing::TempDir;
 
 const std::string kKeys = "445 \r\r6666222244448888663322";
@@ -31,27 +30,24 @@ Cast read_cast(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   EXPECT_TRUE(std::getline(in, line));
-  EXPECT_TRUE(JsonReader::parse(line, cast.header)) << line;
-  EXPECT_EQ(cast.header.kind, Json::Kind::object);
-  EXPECT_EQ(cast.header.members["version"].number, 2);
-  EXPECT_EQ(cast.header.members["width"].number, 80);
-  EXPECT_EQ(cast.header.members["height"].number, 25);
+  cast.header = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+  EXPECT_TRUE(cast.header.is_object()) << line;
+  EXPECT_EQ(cast.header.value("version", 0), 2);
+  EXPECT_EQ(cast.header.value("width", 0), 80);
+  EXPECT_EQ(cast.header.value("height", 0), 25);
   while (std::getline(in, line)) {
-    Json event;
-    EXPECT_TRUE(JsonReader::parse(line, event)) << line;
-    EXPECT_EQ(event.kind, Json::Kind::array) << line;
-    if (event.items.size() != 3) {
-      ADD_FAILURE() << "not [time, code, data]: " << line;
+    const Json event = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (!event.is_array() || event.size() != 3 || !event[0].is_number() || event[1] != "o" ||
+        !event[2].is_string()) {
+      ADD_FAILURE() << "not [time, \"o\", data]: " << line;
       continue;
     }
-    EXPECT_EQ(event.items[0].kind, Json::Kind::number);
-    EXPECT_EQ(event.items[1].text, "o");
-    EXPECT_EQ(event.items[2].kind, Json::Kind::string);
+    const double time = event[0].get<double>();
     if (!cast.times.empty()) {
-      EXPECT_GE(event.items[0].number, cast.times.back()) << line;
+      EXPECT_GE(time, cast.times.back()) << line;
     }
-    cast.times.push_back(event.items[0].number);
-    cast.data.push_back(event.items[2].text);
+    cast.times.push_back(time);
+    cast.data.push_back(event[2].get<std::string>());
   }
   EXPECT_EQ(text.back(), '\n');
   return cast;
@@ -68,7 +64,7 @@ TEST(AsciicastExport, PlaysBackToTheFinalScreenOfTheGame) {
   EXPECT_FALSE(result.desync);
   const Cast cast = read_cast(result.cast);
   ASSERT_GT(cast.data.size(), 10U);
-  EXPECT_EQ(cast.header.members.at("title").text, "zorka, maze 42");
+  EXPECT_EQ(cast.header.value("title", ""), "zorka, maze 42");
 
   for (const bool ambiguous_wide : {false, true}) {
     AnsiTerminalModel terminal(ambiguous_wide);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "app/asciicast_export.hpp"
 #include "app/asciicast_writer.hpp"
 #include "app/recording.hpp"
@@ -19,7 +21,6 @@
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "fuzz_check.hpp"
-#include "json_check.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 
@@ -56,22 +57,20 @@ int replay(const app::Recording& recording) {
 
 void check_asciicast(const std::string& cast) {
   std::size_t at = cast.find('\n');
-  FUZZ_CHECK(at != std::string::npos && cast.front() == '{');
+  FUZZ_CHECK(at != std::string::npos);
+  FUZZ_CHECK(nlohmann::json::parse(cast.substr(0, at), nullptr, /*allow_exceptions=*/false).is_object());
   double previous = 0;
   ++at;
   while (at < cast.size()) {
     const std::size_t end = cast.find('\n', at);
     FUZZ_CHECK(end != std::string::npos);
     const std::string_view line(cast.data() + at, end - at);
-    FUZZ_CHECK(line.size() > 2 && line.front() == '[' && line.back() == ']');
-    char* after = nullptr;
-    const std::string number(line.substr(1));
-    const double time = std::strtod(number.c_str(), &after);
-    FUZZ_CHECK(after != number.c_str() && time >= previous);
+    const auto event = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    FUZZ_CHECK(event.is_array() && event.size() == 3);
+    FUZZ_CHECK(event[0].is_number() && event[1] == "o" && event[2].is_string());
+    const double time = event[0].get<double>();
+    FUZZ_CHECK(time >= previous);
     previous = time;
-    const std::size_t text = line.find(", \"o\", ");
-    FUZZ_CHECK(text != std::string_view::npos);
-    FUZZ_CHECK(checks::json_string_end(line, text + 7) == line.size() - 1);
     at = end + 1;
   }
 }
@@ -82,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The writer's JSON strings stay valid whatever bytes they are given.
   const std::string quoted = app::json_string(text);
-  FUZZ_CHECK(checks::json_string_end(quoted, 0) == quoted.size());
+  const auto string = nlohmann::json::parse(quoted, nullptr, /*allow_exceptions=*/false);
+  FUZZ_CHECK(string.is_string());
 
   const auto parsed = app::parse_recording(text);
   if (const auto* error = std::get_if<app::RecordingError>(&parsed)) {
