@@ -37,8 +37,7 @@ Cast read_cast(const std::string& text) {
   EXPECT_EQ(cast.header.value("height", 0), 25);
   while (std::getline(in, line)) {
     const Json event = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (!event.is_array() || event.size() != 3 || !event[0].is_number() || event[1] != "o" ||
-        !event[2].is_string()) {
+    if (!event.is_array() || event.size() != 3 || !event[0].is_number() || event[1] != "o" || !event[2].is_string()) {
       ADD_FAILURE() << "not [time, \"o\", data]: " << line;
       continue;
     }
