@@ -1,32 +1,63 @@
-// What the terminal frontend sends to the terminal: bytes per exploration
-// turn, per battle round and for a full redraw.
+// What the terminal frontend sends to the terminal, beside the fewest bytes
+// the terminal needs for the same change (terminal_limit.hpp), for
+// TERM=tmux-256color and TERM=xterm-256color:
+//   move      a plain exploration move, from one command prompt to the next
+//             with the screen alike at both ends (its label shown, the
+//             prompt restored, the cursor hidden and shown again): median
+//   first     the start-up and the first screen, up to the title's prompt
+//   repaint   the whole screen again after the window changed size
+//   round     a battle round with its return-key prompt: median
+//   writes    the most write(2) calls on standard output for one frame
+// and whether the targets hold: a move at most 55 bytes and 1.2 x its limit,
+// the first screen and the repaint at most 1.15 x theirs, one write a frame.
 //
 // The long game is played headless once, keeping a copy of the screen at
 // every moment the terminal frontend brings it to the terminal (each wait,
 // each pause of the counting loops, each bell). A child process on a
-// pseudo-terminal of 80 x 25 opens the real TerminalScreen (ncursesw) and
-// shows those screens in order; the parent reads the pty and counts the
-// bytes each stretch of the game sent. A full redraw is what a resize
-// costs: the whole screen painted again.
+// pseudo-terminal of 80 x 25 opens the real TerminalScreen and shows those
+// screens in order, writing a marker to the terminal through a descriptor
+// of its own after each; the parent reads the pty and splits the bytes at
+// the markers, one share per screen.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/terminal/terminal_screen.hpp"
+#include "frontend/terminal/utf8_locale.hpp"
 #include "long_game.hpp"
+#include "terminal_limit.hpp"
+
+namespace {
+long stdout_writes = 0;  // write(2) calls on standard output so far
+}  // namespace
+
+// Every write(2) of the process, ncurses' included, passes here and is
+// counted when it goes to standard output.
+extern "C" ssize_t write(int fd, const void* buffer, size_t size) {
+  if (fd == STDOUT_FILENO) ++stdout_writes;
+  return ::syscall(SYS_write, fd, buffer, size);
+}
 
 namespace {
 
 using zorka::machine::TextScreen;
 using zorka::machine::WaitFor;
+
+constexpr int kLines = 25;
+constexpr int kColumns = 80;
+constexpr std::string_view kMarker = "\x01\x02zorka-bench-frame\x03";
 
 struct Shown {
   TextScreen screen;
@@ -86,82 +117,101 @@ std::vector<Shown> screens_of_long_game() {
   return std::move(driver.shown);
 }
 
-// A stretch of the game: the screens shown from `first` to `last`, both included.
-struct Stretch {
-  std::size_t first;
-  std::size_t last;
-};
-
-// Runs in the child, on the pty: shows the stretches one after the other,
-// told when to go on by the parent. Before stretch k it reads one byte from
-// `go`, after it writes one byte to `done`.
-[[noreturn]] void show_in_child(const std::vector<Shown>& shown, const std::vector<Stretch>& stretches,
-                                std::size_t redraw_at, int go, int done) {
-  setenv("TERM", "xterm-256color", 1);
+// Runs in the child, on the pty: shows every screen, then `redraw_at` again
+// after a resize, each followed by the marker on `marks` (the pty, through a
+// descriptor of its own). The most writes of one frame go to `stats`.
+[[noreturn]] void show_in_child(const char* term, const std::vector<Shown>& shown, std::size_t redraw_at, int marks,
+                                int stats) {
+  setenv("TERM", term, 1);
   int status = 0;
+  long most_writes = 0;
   try {
+    const auto frame_done = [&](long writes_before) {
+      most_writes = std::max(most_writes, stdout_writes - writes_before);
+      (void)!::write(marks, kMarker.data(), kMarker.size());
+    };
+    long before = stdout_writes;
     zorka::terminal::TerminalScreen terminal;
-    char byte = 0;
-    // The first screen, which also carries the start-up sequences.
-    terminal.show(shown[stretches.front().first].screen);
-    (void)!write(done, "s", 1);
-    for (const Stretch& stretch : stretches) {
-      if (read(go, &byte, 1) != 1) break;
-      for (std::size_t i = stretch.first; i <= stretch.last; ++i) terminal.show(shown[i].screen);
-      (void)!write(done, "d", 1);
+    for (const Shown& s : shown) {
+      terminal.show(s.screen);
+      frame_done(before);
+      before = stdout_writes;
     }
-    // A full redraw: the window changes size, the screen is painted anew.
-    if (read(go, &byte, 1) == 1) {
-      terminal.show(shown[redraw_at].screen);
-      std::raise(SIGWINCH);
-      terminal.show(shown[redraw_at].screen);
-      (void)!write(done, "d", 1);
-    }
+    std::raise(SIGWINCH);
+    terminal.show(shown[redraw_at].screen);
+    frame_done(before);
     terminal.close(false);
   } catch (...) {
     status = 1;
   }
+  const std::string text = std::to_string(most_writes);
+  (void)!::write(stats, text.data(), text.size());
   _exit(status);
 }
 
-// Bytes that arrive on the pty until the child reports the stretch done.
-long count_until_done(int master, int done) {
-  long bytes = 0;
-  bool finished = false;
+// Everything the pty carries until the child has gone, split at the markers.
+std::vector<long> bytes_per_frame(int master) {
+  std::string all;
   for (;;) {
-    pollfd fds[2] = {{master, POLLIN, 0}, {done, POLLIN, 0}};
-    // Once done, what is left in the pty is read without waiting long.
-    if (poll(fds, 2, finished ? 20 : 5000) <= 0) break;
-    if ((fds[0].revents & POLLIN) != 0) {
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes += n;
-    } else if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
-      break;
-    }
-    if (!finished && (fds[1].revents & POLLIN) != 0) {
-      char byte = 0;
-      if (read(done, &byte, 1) != 1) break;
-      finished = true;
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 10000) <= 0) break;
+    char buffer[65536];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child has closed the pty
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  // ZORKA_BENCH_DUMP=PREFIX keeps what each terminal type got in PREFIX.TERM.
+  if (const char* dump = std::getenv("ZORKA_BENCH_DUMP"); dump != nullptr) {
+    if (FILE* f = std::fopen((std::string(dump) + "." + std::getenv("TERM")).c_str(), "wb"); f != nullptr) {
+      std::fwrite(all.data(), 1, all.size(), f);
+      std::fclose(f);
     }
   }
-  return bytes;
+  std::vector<long> frames;
+  std::size_t from = 0;
+  for (std::size_t at = all.find(kMarker); at != std::string::npos; at = all.find(kMarker, from)) {
+    frames.push_back(static_cast<long>(at - from));
+    from = at + kMarker.size();
+  }
+  return frames;
 }
 
-long median(std::vector<long> values) {
-  if (values.empty()) return 0;
+template <typename T>
+T median(std::vector<T> values) {
+  if (values.empty()) return T{};
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-void BM_TerminalBytes(benchmark::State& state) {
+struct Stretch {
+  std::size_t first;  // the frames first..last, both included
+  std::size_t last;
+  long bytes = 0;
+  long limit = 0;
+  bool operator<(const Stretch& other) const { return bytes < other.bytes; }
+};
+
+void BM_TerminalBytes(benchmark::State& state, const char* term) {
+  zorka::terminal::use_utf8_locale();
+  setenv("TERM", term, 1);
   const std::vector<Shown> shown = screens_of_long_game();
-  // Exploration turns with nothing on the way (a step to an empty square,
-  // a wall bumped), and battle rounds (with their return-key prompt): from
-  // one prompt to the next of its kind.
-  std::vector<Stretch> stretches;
-  std::vector<Shown::Prompt> kinds;
+  std::optional<zorka::bench::TerminalLimit> terminal_limit;
+  try {
+    terminal_limit.emplace(term, kLines, kColumns);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());  // no terminfo for this type here
+    return;
+  }
+  zorka::bench::TerminalLimit& limit = *terminal_limit;
+
+  // The fewest bytes for each frame, in the order the child shows them.
+  std::vector<long> limits;
+  limits.push_back(limit.start(shown.front().screen));
+  for (std::size_t i = 1; i < shown.size(); ++i) limits.push_back(limit.next(shown[i].screen));
+
+  // Plain moves and battle rounds: from one prompt to the next of its kind.
+  std::vector<Stretch> moves;
+  std::vector<Stretch> rounds;
   std::size_t previous = 0;
   bool have_previous = false;
   std::size_t redraw_at = 0;
@@ -170,76 +220,103 @@ void BM_TerminalBytes(benchmark::State& state) {
     bool plain = true;  // no key or prompt between the two
     for (std::size_t j = previous + 1; have_previous && j < i; ++j) plain = plain && !shown[j].input;
     const bool same_kind = have_previous && shown[previous].prompt == shown[i].prompt;
-    if (same_kind && (plain || shown[i].prompt == Shown::Prompt::battle)) {
-      stretches.push_back({previous + 1, i});
-      kinds.push_back(shown[i].prompt);
+    if (same_kind && shown[i].prompt == Shown::Prompt::battle) rounds.push_back({previous + 1, i});
+    if (same_kind && plain && shown[i].prompt == Shown::Prompt::exploration) {
+      const std::vector<zorka::bench::TermCell> before = limit.cells_of(shown[previous].screen);
+      const std::vector<zorka::bench::TermCell> after = limit.cells_of(shown[i].screen);
+      const bool alike = std::equal(before.begin(), before.end(), after.begin(),
+                                    [](const auto& a, const auto& b) { return a.looks_like(b); });
+      if (alike) moves.push_back({previous + 1, i});
     }
     if (shown[i].prompt == Shown::Prompt::exploration) redraw_at = i;
     previous = i;
     have_previous = true;
   }
-  if (stretches.empty()) {
-    state.SkipWithError("the long game has no turns to measure");
+  if (moves.empty() || rounds.empty()) {
+    state.SkipWithError("the long game has no moves or rounds to measure");
     return;
   }
+  const long repaint_limit = limit.repaint(shown[redraw_at].screen);
 
-  int go[2];
-  int done[2];
-  if (pipe(go) != 0 || pipe(done) != 0) {
-    state.SkipWithError("no pipes");
+  int stats[2];
+  if (pipe(stats) != 0) {
+    state.SkipWithError("no pipe");
     return;
   }
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) {
-    state.SkipWithError("no pseudo-terminal");
-    return;
-  }
-  if (child == 0) {
-    close(go[1]);
-    close(done[0]);
-    // The first stretch also shows where the game starts from.
-    std::vector<Stretch> all = stretches;
-    all.insert(all.begin(), Stretch{stretches.front().first - 1, stretches.front().first - 1});
-    show_in_child(shown, all, redraw_at, go[0], done[1]);
-  }
-  close(go[0]);
-  close(done[1]);
-
-  std::vector<long> turn_bytes;
-  std::vector<long> round_bytes;
-  long first_screen = 0;
-  long full_redraw = 0;
+  size.ws_row = kLines;
+  size.ws_col = kColumns;
+  std::vector<long> frames;
+  long most_writes = -1;
   for (auto _ : state) {
-    first_screen = count_until_done(master, done[0]);  // start-up and the first screen
-    (void)!write(go[1], "g", 1);
-    (void)count_until_done(master, done[0]);  // the screen before the first stretch
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-      (void)!write(go[1], "g", 1);
-      const long bytes = count_until_done(master, done[0]);
-      (kinds[k] == Shown::Prompt::exploration ? turn_bytes : round_bytes).push_back(bytes);
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) {
+      state.SkipWithError("no pseudo-terminal");
+      return;
     }
-    (void)!write(go[1], "g", 1);
-    full_redraw = count_until_done(master, done[0]);
+    if (child == 0) {
+      close(stats[0]);
+      show_in_child(term, shown, redraw_at, dup(STDOUT_FILENO), stats[1]);
+    }
+    frames = bytes_per_frame(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    char text[32] = {};
+    if (read(stats[0], text, sizeof text - 1) > 0) most_writes = std::atol(text);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || frames.size() != shown.size() + 1) {
+      state.SkipWithError("the terminal child failed");
+      return;
+    }
   }
-  close(go[1]);
-  int status = 0;
-  // Drain until the child has gone, so it never blocks on a full pty.
-  while (waitpid(child, &status, WNOHANG) == 0) (void)count_until_done(master, done[0]);
-  close(master);
-  close(done[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the terminal child failed");
+  close(stats[0]);
+  close(stats[1]);
 
-  state.counters["explore_turn_bytes"] = static_cast<double>(median(turn_bytes));
-  state.counters["battle_round_bytes"] = static_cast<double>(median(round_bytes));
-  state.counters["full_redraw_bytes"] = static_cast<double>(full_redraw);
-  state.counters["first_screen_bytes"] = static_cast<double>(first_screen);
-  state.SetLabel("medians of " + std::to_string(turn_bytes.size()) + " turns, " + std::to_string(round_bytes.size()) +
-                 " rounds");
+  const auto fill = [&](std::vector<Stretch>& stretches) {
+    for (Stretch& s : stretches) {
+      for (std::size_t i = s.first; i <= s.last; ++i) {
+        s.bytes += frames[i];
+        s.limit += limits[i];
+      }
+    }
+    return median(stretches);
+  };
+  const Stretch move = fill(moves);
+  const Stretch round = fill(rounds);
+  // The first screen: from the start to the first wait for a key (the title).
+  long first = 0;
+  long first_limit = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    first += frames[i];
+    first_limit += limits[i];
+    if (shown[i].input) break;
+  }
+  const long repaint = frames.back();
+
+  const auto within = [](long bytes, long limit, double factor) {
+    return static_cast<double>(bytes) <= factor * static_cast<double>(limit);
+  };
+  std::string missed;
+  if (move.bytes > 55 || !within(move.bytes, move.limit, 1.2)) missed += " move";
+  if (!within(first, first_limit, 1.15)) missed += " first";
+  if (!within(repaint, repaint_limit, 1.15)) missed += " repaint";
+  if (most_writes != 1) missed += " writes";
+
+  state.counters["move"] = static_cast<double>(move.bytes);
+  state.counters["move_limit"] = static_cast<double>(move.limit);
+  state.counters["first"] = static_cast<double>(first);
+  state.counters["first_limit"] = static_cast<double>(first_limit);
+  state.counters["repaint"] = static_cast<double>(repaint);
+  state.counters["repaint_limit"] = static_cast<double>(repaint_limit);
+  state.counters["round"] = static_cast<double>(round.bytes);
+  state.counters["round_limit"] = static_cast<double>(round.limit);
+  state.counters["writes"] = static_cast<double>(most_writes);
+  state.SetLabel(std::string(limit.back_colour_erase() ? "bce" : "no bce") + ", medians of " +
+                 std::to_string(moves.size()) + " moves, " + std::to_string(rounds.size()) + " rounds; " +
+                 (missed.empty() ? "targets met" : "MISSED:" + missed));
 }
-BENCHMARK(BM_TerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TerminalBytes, tmux_256color, "tmux-256color")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TerminalBytes, xterm_256color, "xterm-256color")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

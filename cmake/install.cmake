@@ -4,7 +4,7 @@
 install(FILES ${PROJECT_SOURCE_DIR}/man/zorka.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/data/zorka.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/PHILOSOPHY.md
-              ${PROJECT_SOURCE_DIR}/docs/NOT-BUGS.md
+              ${PROJECT_SOURCE_DIR}/docs/NOT-BUGS.md ${PROJECT_SOURCE_DIR}/docs/TRANSLATION.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(uninstall

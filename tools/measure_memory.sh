@@ -2,7 +2,8 @@
 # Measures how much memory zorka takes: the peak resident set (VmHWM) of a
 # live game in an 80 x 25 tmux pane after the title, the prologue and a few
 # turns, and the peak of a whole headless game (the benchmarks' long game
-# is not needed: a short key script through the title and ten turns).
+# is not needed: a short key script through the title and a few turns),
+# each the process's own.
 # Usage: tools/measure_memory.sh [path/to/zorka]
 set -uo pipefail
 
@@ -40,10 +41,13 @@ for key in 6 2 4 8; do
 done
 echo "memory: live game in the terminal: peak resident $(kib VmHWM) KiB (now $(kib VmRSS) KiB)"
 
-# Headless: the same start and a few turns, the peak taken by the kernel.
+# Headless: the same start and a few turns. The peak is the game's own, as
+# the kernel reports it to time(1) (a small parent: what a child shares with
+# its parent before it starts the game counts towards its peak).
 printf '544 \r\r6248' >"$tmp/keys"
-python3 - "$zorka" "$tmp/keys" <<'PY'
-import resource, subprocess, sys
-subprocess.run([sys.argv[1], "--headless", "--seed", "2", "--keys", sys.argv[2]], stdout=subprocess.DEVNULL)
-print(f"memory: headless game: peak resident {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss} KiB")
-PY
+if [[ -x /usr/bin/time ]]; then
+  /usr/bin/time -v -o "$tmp/time" "$zorka" --headless --seed 2 --keys "$tmp/keys" >/dev/null
+  echo "memory: headless game: peak resident $(awk -F': ' '/Maximum resident set size/ { print $2 }' "$tmp/time") KiB"
+else
+  echo "memory: headless game: needs /usr/bin/time (Debian package time)" >&2
+fi

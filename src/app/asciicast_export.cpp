@@ -5,9 +5,11 @@
 
 #include "app/asciicast_painter.hpp"
 #include "app/asciicast_writer.hpp"
+#include "app/file_io.hpp"
+#include "app/output_file.hpp"
 #include "app/recording_file.hpp"
-#include "app/recording_output.hpp"
 #include "app/replay_check.hpp"
+#include "app/shown_text.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/virtual_device.hpp"
@@ -47,7 +49,8 @@ class CastDevice : public live::VirtualDevice {
 
 }  // namespace
 
-AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace) {
+AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace,
+                                       std::optional<Language> shown_in) {
   AsciicastResult result;
   result.cast = asciicast_header("zorka, maze " + std::to_string(recording.seed));
   machine::Machine machine;
@@ -55,7 +58,7 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
   CastDevice device(result.cast);
   headless::ScriptDriver driver(machine, device, recorded_keys(recording), pace);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, replay_texts(recording, shown_in));
   bool game_ended = false;
   {
     ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
@@ -75,17 +78,24 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
 
 int run_asciicast_export(const Options& options) {
   const Recording recording = load_recording(options.replay_file);
-  NewFile out(options.asciicast_file);
+  // Written beside its name and moved into place only once the replay has
+  // gone as recorded: a cast of a replay that disagreed is not kept.
+  OutputFile out(options.asciicast_file, OutputKind::new_name);
   ReplayPace pace;
   pace.speed = options.speed;
-  const AsciicastResult result = recording_to_asciicast(recording, pace);
-  out.write(result.cast);
-  if (!out.failure().empty()) {
-    std::cerr << "zorka: " << out.failure() << '\n';
-    return 2;
-  }
+  const AsciicastResult result = recording_to_asciicast(recording, pace, options.language);
   if (result.desync) {
-    std::cerr << "zorka: " << options.replay_file << ": line " << result.desync->line << ": " << result.desync->message
+    std::cerr << "zorka: " << recording_message(options.replay_file, *result.desync) << '\n';
+    return result.status;
+  }
+  out.write(result.cast);
+  if (!out.commit()) throw FileError(out.failure());
+  if (result.status == headless::kScriptExhausted) {
+    // The cast is whole, but of a game that the recording does not finish.
+    std::cerr << "zorka: "
+              << (recording.cut ? cut_message(options.replay_file, recording, recording.keys.size())
+                                : shown(options.replay_file) +
+                                      ": the game was interrupted, so the cast ends before the game does")
               << '\n';
   }
   return result.status;

@@ -19,8 +19,10 @@ struct AsciicastResult {
   double seconds = 0;                    // time of the last event
 };
 
-// Replays `recording` and returns the asciicast text.
-AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace);
+// Replays `recording` and returns the asciicast text; `shown_in` picks
+// another language than the recorded one.
+AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayPace& pace,
+                                       std::optional<Language> shown_in = std::nullopt);
 
 // --replay FILE --asciicast OUT: returns the exit status.
 int run_asciicast_export(const Options& options);

@@ -1,6 +1,11 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "app/shown_text.hpp"
 
 namespace zorka::app {
 namespace {
@@ -10,7 +15,7 @@ int parse_seed(const std::string& option, const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || value < 0 || value > 255) {
-    throw UsageError(option + " wants a number from 0 to 255, not '" + text + "'");
+    throw UsageError(option + " wants a number from 0 to 255, not '" + shown(text) + "'");
   }
   return value;
 }
@@ -20,9 +25,15 @@ double parse_speed(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc{} || ptr != end || !(value >= 0.01 && value <= 1000)) {
-    throw UsageError("--speed wants a number from 0.01 to 1000, not '" + text + "'");
+    throw UsageError("--speed wants a number from 0.01 to 1000, not '" + shown(text) + "'");
   }
   return value;
+}
+
+Language parse_language(const std::string& text) {
+  const std::optional<Language> language = language_from_code(text);
+  if (!language) throw UsageError("--lang wants en or ja, not '" + shown(text) + "'");
+  return *language;
 }
 
 }  // namespace
@@ -42,30 +53,68 @@ std::string help_text() {
          "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+         "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n";
 }
 
+namespace {
+
+// The options that go with each kind of run; any other option given with it
+// would be ignored, which is a usage error.
+std::vector<std::string_view> allowed_with(Action action, bool replay) {
+  switch (action) {
+    case Action::help: return {"--help"};
+    case Action::version: return {"--version"};
+    case Action::maze: return {"--maze"};
+    case Action::asciicast: return {"--replay", "--asciicast", "--speed", "--lang"};
+    case Action::headless:
+      return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png", "--lang"};
+    case Action::play:
+      if (replay) return {"--replay", "--speed", "--lang"};
+      return {"--seed", "--record", "--lang"};
+  }
+  return {};
+}
+
+void reject_ignored(const std::vector<std::string>& given, Action action, bool replay, const std::string& main) {
+  const std::vector<std::string_view> allowed = allowed_with(action, replay);
+  for (const std::string& option : given) {
+    if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
+      std::string message = option;
+      message += " cannot be used with ";
+      message += main;
+      message += " (it would be ignored)";
+      throw UsageError(message);
+    }
+  }
+}
+
+}  // namespace
+
 Options parse_command_line(const std::vector<std::string>& args) {
   Options options;
-  bool headless = false;
-  bool help = false;
-  bool version = false;
-  bool speed_given = false;
+  std::vector<std::string> given;  // the options, each once, in order
+  const auto given_option = [&given](std::string_view option) {
+    return std::find(given.begin(), given.end(), option) != given.end();
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    const std::string arg = args[i] == "-h" ? "--help" : args[i];
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      if (args[i + 1].empty()) throw UsageError(arg + " needs a value, not an empty one");
       return args[++i];
     };
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--headless") {
-      headless = true;
-    } else if (arg == "--seed") {
+    static constexpr std::string_view kOptions[] = {"--help",      "--version", "--headless", "--seed",   "--keys",
+                                                    "--replay",    "--record",  "--stream",   "--screen", "--png",
+                                                    "--asciicast", "--speed",   "--maze",     "--lang"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
+    }
+    if (given_option(arg)) throw UsageError(arg + " is given twice");
+    given.push_back(arg);
+    if (arg == "--seed") {
       options.seed = parse_seed(arg, value());
     } else if (arg == "--keys") {
       options.keys_file = value();
@@ -83,59 +132,58 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.asciicast_file = value();
     } else if (arg == "--speed") {
       options.speed = parse_speed(value());
-      speed_given = true;
+    } else if (arg == "--lang") {
+      options.language = parse_language(value());
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);
-    } else {
-      throw UsageError("unknown option '" + arg + "' (try --help)");
     }
   }
-  if (help) {
-    options.action = Action::help;
-    return options;
+  const bool replay = !options.replay_file.empty();
+  for (const auto& [option, action] : {std::pair{"--help", Action::help}, std::pair{"--version", Action::version},
+                                       std::pair{"--maze", Action::maze}}) {
+    if (given_option(option)) {
+      reject_ignored(given, action, replay, option);
+      options.action = action;
+      return options;
+    }
   }
-  if (version) {
-    options.action = Action::version;
-    return options;
-  }
-  if (options.maze) {
-    options.action = Action::maze;
-    return options;
-  }
-  if (!options.replay_file.empty() && options.seed) {
+  if (replay && options.seed) {
     throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
   }
-  if (speed_given && options.replay_file.empty()) throw UsageError("--speed needs --replay FILE");
+  if (given_option("--speed") && !replay) throw UsageError("--speed needs --replay FILE");
   if (!options.asciicast_file.empty()) {
-    if (options.replay_file.empty()) throw UsageError("--asciicast needs --replay FILE");
-    if (!options.keys_file.empty() || !options.record_file.empty() || !options.stream_file.empty() ||
-        options.print_screen || !options.png_file.empty()) {
-      throw UsageError("--asciicast goes with --replay FILE and --speed X only");
-    }
+    if (!replay) throw UsageError("--asciicast needs --replay FILE");
     options.action = Action::asciicast;
+    for (const std::string& option : given) {
+      const auto allowed = allowed_with(Action::asciicast, true);
+      if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) {
+        throw UsageError("--asciicast goes with --replay FILE and --speed X only, not with " + option);
+      }
+    }
     return options;
   }
-  if (headless) {
+  if (given_option("--headless")) {
     if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
       throw UsageError("--png - cannot share standard output with --stream - or --screen");
     }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
-    if (!options.record_file.empty() && !options.replay_file.empty()) {
-      throw UsageError("--record and --replay cannot be used together");
+    if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");
+    if (given_option("--speed")) {
+      throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
     }
     options.action = Action::headless;
+    reject_ignored(given, options.action, replay, "--headless");
     return options;
   }
   if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen || !options.png_file.empty()) {
     throw UsageError("--keys, --stream, --screen and --png need --headless");
   }
-  if (!options.replay_file.empty() && !options.record_file.empty()) {
-    throw UsageError("--record and --replay cannot be used together");
-  }
+  if (replay && !options.record_file.empty()) throw UsageError("--record and --replay cannot be used together");
   options.action = Action::play;
+  reject_ignored(given, options.action, replay, replay ? "--replay" : "play");
   return options;
 }
 

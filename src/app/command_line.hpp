@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.hpp"
+
 namespace zorka::app {
 
 enum class Action { play, headless, help, version, maze, asciicast };
@@ -23,7 +25,13 @@ struct Options {
   std::string asciicast_file;         // --asciicast ('-' for stdout)
   double speed = 1.0;                 // --speed, for replays
   std::string frontend = "terminal";  // the live frontend that plays and replays, by its name
+  // --lang: the game's texts. Unset, a game is played in Japanese and a
+  // replay shown in the language it was recorded in.
+  std::optional<Language> language;
 };
+
+// The text set a new game is played with.
+inline const TextSet& play_texts(const Options& options) { return text_set(options.language.value_or(Language::ja)); }
 
 // A command line that cannot be run; the message is shown after "zorka: ".
 struct UsageError : std::runtime_error {

@@ -1,31 +1,60 @@
 #include "app/headless_mode.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/file_io.hpp"
+#include "app/output_file.hpp"
 #include "app/recording_file.hpp"
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
 #include "app/replay_check.hpp"
 #include "app/screen_png.hpp"
+#include "app/standard_output.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 
 namespace zorka::app {
+namespace {
+
+// The console stream on its way to its file, in pieces of a useful size.
+class StreamOut {
+ public:
+  explicit StreamOut(OutputFile& file) : file_(file) {}
+  void take(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void flush() {
+    file_.write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
+  OutputFile& file_;
+  std::string buffer_;
+};
+
+}  // namespace
 
 int run_headless(const Options& options) {
   // A replay is the recording's keys as the script, from the recording's seed.
   std::optional<Recording> recording;
   if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
   const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
-  // A key script's game can be recorded like one played in the terminal.
+
+  // The outputs: the stream and the picture first, the recording last, so
+  // that a failure to make any of them leaves nothing behind.
+  std::optional<OutputFile> stream_file;
+  if (!options.stream_file.empty()) stream_file.emplace(options.stream_file, OutputKind::replaceable);
+  // The picture is made at the end, but its file now, so that a path that
+  // cannot be written is refused before the game runs.
+  std::optional<OutputFile> png_file;
+  if (!options.png_file.empty()) png_file.emplace(options.png_file, OutputKind::replaceable);
   std::optional<RecordingWriter> writer;
   if (!options.record_file.empty()) writer.emplace(options.record_file);
 
@@ -34,31 +63,15 @@ int run_headless(const Options& options) {
   machine.clock.seconds = recording      ? recording->seed
                           : options.seed ? *options.seed
                                          : static_cast<std::int64_t>(std::time(nullptr));
-
-  std::unique_ptr<std::ofstream> stream_file;
-  std::ostream* stream = nullptr;
-  if (options.stream_file == "-") {
-    stream = &std::cout;
-  } else if (!options.stream_file.empty()) {
-    stream_file = std::make_unique<std::ofstream>(options.stream_file, std::ios::binary | std::ios::trunc);
-    if (!*stream_file) throw FileError(options.stream_file + ": " + std::strerror(errno));
-    stream = stream_file.get();
-  }
-  // The picture is written at the end, but its file is opened now, so a path
-  // that cannot be written is refused before the game runs.
-  std::unique_ptr<std::ofstream> png_file;
-  if (!options.png_file.empty() && options.png_file != "-") {
-    png_file = std::make_unique<std::ofstream>(options.png_file, std::ios::binary | std::ios::trunc);
-    if (!*png_file) throw FileError(options.png_file + ": " + std::strerror(errno));
-  }
-  if (stream != nullptr) {
-    machine.add_listener(
-        [stream](std::string_view bytes) { stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+  std::optional<StreamOut> stream;
+  if (stream_file) {
+    stream.emplace(*stream_file);
+    machine.add_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
   headless::ScriptDriver driver(script);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, recording ? replay_texts(*recording, options.language) : play_texts(options));
   std::optional<ReplayChecker> checker;
   if (recording) checker.emplace(*recording, game, [&driver] { return driver.taken(); });
   std::optional<RecordingSession> session;
@@ -71,29 +84,26 @@ int run_headless(const Options& options) {
     if (session) session->game_ended();
   } catch (const machine::InputEnded& ended) {
     status = ended.status;
+    if (session) writer->interrupted();
   }
+  session.reset();
   if (checker) status = checker->finish(game_ended, status);
-  if (stream != nullptr) stream->flush();
-  if (options.print_screen) std::cout << machine.screen.text() << std::flush;
-  if (!options.png_file.empty()) {
+  if (writer) writer->sync();
+  if (stream) stream->flush();
+  // A stream or picture of a replay that disagreed with its recording is not kept.
+  if (stream_file && status != kReplayDesync && !stream_file->commit()) throw FileError(stream_file->failure());
+  if (options.print_screen) write_stdout(machine.screen.text());
+  if (png_file && status != kReplayDesync) {
     // Blinking text in its visible phase, so the picture shows everything.
-    const std::string png = encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown));
-    std::ostream& out = png_file ? *png_file : std::cout;
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.flush();
+    png_file->write(encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown)));
+    if (!png_file->commit()) throw FileError(png_file->failure());
   }
-  if (writer && !writer->failure().empty()) {
-    std::cerr << "zorka: " << writer->failure() << '\n';
-    return 2;
-  }
+  if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
-    std::cerr << "zorka: " << options.replay_file << ": line " << checker->desync()->line << ": "
-              << checker->desync()->message << '\n';
+    std::cerr << "zorka: " << recording_message(options.replay_file, *checker->desync()) << '\n';
+  } else if (recording && status == headless::kScriptExhausted && recording->cut) {
+    std::cerr << "zorka: " << cut_message(options.replay_file, *recording, checker->keys_taken()) << '\n';
   }
-  // A stream or screen that did not reach its file is a failed run.
-  if (stream_file && !*stream_file) throw FileError(options.stream_file + ": write error");
-  if (png_file && !*png_file) throw FileError(options.png_file + ": write error");
-  if (!std::cout) throw FileError("standard output: write error");
   return status;
 }
 

@@ -1,6 +1,8 @@
 // zorka: picks the frontend the command line asks for and runs the game.
+#include <csignal>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,30 +12,55 @@
 #include "app/headless_mode.hpp"
 #include "app/maze_map.hpp"
 #include "app/play_mode.hpp"
+#include "app/run_files.hpp"
+#include "app/shown_text.hpp"
+#include "app/standard_output.hpp"
+
+namespace {
+
+int report(std::string_view message) {
+  // The message is one line whatever it quotes; arguments in it are already
+  // shown escaped, and anything else that slipped through is escaped here.
+  std::string line;
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  }
+  std::cerr << "zorka: " << line << '\n' << std::flush;
+  return 2;
+}
+
+int run(const zorka::app::Options& options) {
+  using namespace zorka::app;
+  if (options.action == Action::headless || options.action == Action::asciicast || options.action == Action::play) {
+    const bool stdout_free = options.action != Action::play;
+    check_run_files(run_files(options), stdout_free, options.print_screen);
+  }
+  switch (options.action) {
+    case Action::help: write_stdout(help_text()); return 0;
+    case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return 0;
+    case Action::headless: return run_headless(options);
+    case Action::asciicast: return run_asciicast_export(options);
+    case Action::maze:
+      write_stdout(*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
+      return 0;
+    case Action::play: return run_play(options);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace zorka::app;
+  // A file that outgrows the file-size limit gets a failed write, which is
+  // reported, instead of a signal that would end the game there and then.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const Options options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    switch (options.action) {
-      case Action::help: std::cout << help_text(); return 0;
-      case Action::version: std::cout << "zorka " << ZORKA_VERSION << '\n'; return 0;
-      case Action::headless: return run_headless(options);
-      case Action::asciicast: return run_asciicast_export(options);
-      case Action::maze:
-        std::cout << (*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
-        return 0;
-      case Action::play: return run_play(options);
-    }
-  } catch (const UsageError& error) {
-    std::cerr << "zorka: " << error.what() << '\n';
-    return 2;
-  } catch (const FileError& error) {
-    std::cerr << "zorka: " << error.what() << '\n';
-    return 2;
+    return run(parse_command_line(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const std::bad_alloc&) {
+    return report("out of memory");
   } catch (const std::exception& error) {
-    std::cerr << "zorka: " << error.what() << '\n';
-    return 2;
+    return report(error.what());
   }
-  return 0;
 }

@@ -66,12 +66,15 @@ std::string parse_checkpoint(const std::vector<std::string_view>& words, std::si
   for (std::size_t i = first; i < words.size(); ++i) {
     const std::string_view word = words[i];
     const std::size_t equals = word.find('=');
-    if (equals == std::string_view::npos) return "unexpected " + quoted(word) + " (checkpoints are rng=HEX sum=HEX)";
+    if (equals == std::string_view::npos) {
+      return "unexpected " + quoted(word) + " (checkpoints are rng=HEX sum=HEX state=HEX)";
+    }
     const std::string_view name = word.substr(0, equals);
     const std::optional<std::uint32_t> value = parse_hex(word.substr(equals + 1), 8);
     std::optional<std::uint32_t>* field = nullptr;
     if (name == "rng") field = &out.rng;
     if (name == "sum") field = &out.sum;
+    if (name == "state") field = &out.state;
     if (field == nullptr) return "unknown checkpoint field " + quoted(name);
     if (field->has_value()) return "checkpoint field " + quoted(name) + " given twice";
     if (!value) return "bad value " + quoted(word) + " (1 to 8 hex digits)";
@@ -80,49 +83,50 @@ std::string parse_checkpoint(const std::vector<std::string_view>& words, std::si
   return {};
 }
 
-// Reads the recording line by line; line numbers count from 1.
-class Parser {
+// Reads the lines of a recording; line numbers count from 1.
+class LineParser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  std::variant<Recording, RecordingError> run() {
-    if (text_.empty()) return RecordingError{1, "empty file, not a zorka recording"};
-    std::string_view line;
-    while (next_line(line)) {
-      if (!error_.empty()) break;
-      take(line);
-      if (!error_.empty()) break;
-    }
-    if (!error_.empty()) return RecordingError{line_number_, error_};
-    if (recording_.seed_line == 0) return RecordingError{line_number_ + 1, "no seed line: the file ends too soon"};
-    return recording_;
-  }
-
- private:
-  // Moves to the next line; sets an error for a cut-off last line or binary data.
-  bool next_line(std::string_view& line) {
-    if (offset_ >= text_.size()) return false;
+  // Takes one whole line, its line end removed. Returns false once the
+  // recording is found malformed (error() then says why).
+  bool take_line(std::string_view line) {
     ++line_number_;
-    const std::size_t newline = text_.find('\n', offset_);
-    if (newline == std::string_view::npos) {
-      line = text_.substr(offset_);
-      offset_ = text_.size();
-      error_ = "the line is cut off (the file ends in the middle of it)";
-      return true;
-    }
-    line = text_.substr(offset_, newline - offset_);
-    offset_ = newline + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
         error_ = "not text (control byte in the line)";
-        return true;
+        return false;
       }
     }
-    return true;
+    take(line);
+    return error_.empty();
   }
 
+  // The file has ended. `cut` when its last line has no line end (it was cut
+  // off, perhaps padded with NUL bytes): that line is left out, and the
+  // recording holds what came before it.
+  std::variant<Recording, RecordingError> finish(bool cut, bool nul_padded, bool file_empty) {
+    if (file_empty) return RecordingError{1, "empty file, not a zorka recording"};
+    if (!error_.empty()) return RecordingError{line_number_, error_};
+    if (cut) {
+      ++line_number_;
+      RecordingError where{line_number_, nul_padded ? "the line is cut off (the file ends in NUL bytes)"
+                                                    : "the line is cut off (the file ends in the middle of it)"};
+      if (recording_.seed_line == 0) return where;  // nothing to replay
+      recording_.cut = std::move(where);
+    } else if (recording_.seed_line == 0) {
+      return RecordingError{line_number_ + 1, "no seed line: the file ends too soon"};
+    }
+    return std::move(recording_);
+  }
+
+  [[nodiscard]] std::uint64_t line_number() const { return line_number_; }
+  void fail(std::string message) {
+    ++line_number_;
+    error_ = std::move(message);
+  }
+
+ private:
   void take(std::string_view line) {
     if (line_number_ == 1) {
       take_header(line);
@@ -139,6 +143,8 @@ class Parser {
       take_seed(words);
     } else if (recording_.seed_line == 0) {
       error_ = "expected 'seed N' before " + quoted(word);
+    } else if (word == "lang") {
+      take_language(words);
     } else if (word == "key") {
       take_key(words);
     } else if (word == "end") {
@@ -146,7 +152,7 @@ class Parser {
       recording_.end_line = line_number_;
       error_ = parse_checkpoint(words, 1, recording_.end_checkpoint);
     } else {
-      error_ = "unexpected " + quoted(word) + " (lines are seed, key, end or # comments)";
+      error_ = "unexpected " + quoted(word) + " (lines are seed, lang, key, end or # comments)";
     }
   }
 
@@ -187,6 +193,25 @@ class Parser {
     recording_.seed_line = line_number_;
   }
 
+  // The language comes with the header, before the first key.
+  void take_language(const std::vector<std::string_view>& words) {
+    if (language_line_ != 0) {
+      error_ = "a second lang line";
+      return;
+    }
+    if (!recording_.keys.empty()) {
+      error_ = "the lang line comes before the first key";
+      return;
+    }
+    const std::optional<Language> language = words.size() == 2 ? language_from_code(words[1]) : std::nullopt;
+    if (!language) {
+      error_ = "expected 'lang ja' or 'lang en'";
+      return;
+    }
+    recording_.language = *language;
+    language_line_ = line_number_;
+  }
+
   void take_key(const std::vector<std::string_view>& words) {
     if (words.size() < 2) {
       error_ = "a key line without its key (two hex digits)";
@@ -204,18 +229,18 @@ class Parser {
     recording_.keys.push_back(entry);
   }
 
-  std::string_view text_;
-  std::size_t offset_ = 0;
-  int line_number_ = 0;
+  std::uint64_t line_number_ = 0;
+  std::uint64_t language_line_ = 0;
   std::string error_;
   Recording recording_;
 };
 
 }  // namespace
 
-bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual) {
+bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual, bool with_screen) {
   if (recorded.rng && recorded.rng != actual.rng) return false;
-  if (recorded.sum && recorded.sum != actual.sum) return false;
+  if (with_screen && recorded.sum && recorded.sum != actual.sum) return false;
+  if (recorded.state && recorded.state != actual.state) return false;
   return true;
 }
 
@@ -223,15 +248,75 @@ std::string checkpoint_text(const Checkpoint& checkpoint) {
   std::string out;
   if (checkpoint.rng) out += "rng=" + hex8(*checkpoint.rng);
   if (checkpoint.sum) out += std::string(out.empty() ? "" : " ") + "sum=" + hex8(*checkpoint.sum);
+  if (checkpoint.state) out += std::string(out.empty() ? "" : " ") + "state=" + hex8(*checkpoint.state);
   return out;
 }
 
-std::variant<Recording, RecordingError> parse_recording(std::string_view text) { return Parser(text).run(); }
+struct RecordingReader::State {
+  LineParser parser;
+  std::string line;         // the line read so far (without NUL padding)
+  std::size_t nul_run = 0;  // NUL bytes that ended the line read so far
+  bool failed = false;
+  bool any = false;
+};
 
-std::string recording_header_lines(std::uint8_t seed) {
-  return std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
-         "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum\n" + "seed " +
-         std::to_string(seed) + "\n";
+RecordingReader::RecordingReader() : state_(std::make_unique<State>()) {}
+RecordingReader::~RecordingReader() = default;
+
+void RecordingReader::feed(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failed) return;
+  s.any = s.any || !bytes.empty();
+  while (!bytes.empty()) {
+    const std::size_t newline = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, newline);
+    for (const char c : piece) {
+      if (c == '\0') {
+        ++s.nul_run;  // padding, if only NUL bytes follow up to the end
+        continue;
+      }
+      if (s.nul_run > 0) {
+        s.line.push_back('\0');  // a NUL inside the line: not text
+        s.nul_run = 0;
+      }
+      if (s.line.size() >= kMaxLineBytes) {
+        s.parser.fail("the line is too long (a recording's lines are short)");
+        s.failed = true;
+        return;
+      }
+      s.line.push_back(c);
+    }
+    if (newline == std::string_view::npos) return;
+    if (s.nul_run > 0) s.line.push_back('\0');
+    s.nul_run = 0;
+    if (!s.parser.take_line(s.line)) {
+      s.failed = true;
+      return;
+    }
+    s.line.clear();
+    bytes.remove_prefix(newline + 1);
+  }
+}
+
+std::variant<Recording, RecordingError> RecordingReader::finish() {
+  State& s = *state_;
+  const bool cut = !s.failed && (!s.line.empty() || s.nul_run > 0);
+  return s.parser.finish(cut, s.nul_run > 0, !s.any);
+}
+
+std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
+  RecordingReader reader;
+  reader.feed(text);
+  return reader.finish();
+}
+
+std::string recording_header_lines(std::uint8_t seed, Language language) {
+  std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
+                    "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum;" +
+                    " state: game checksum\n" + "seed " + std::to_string(seed) + "\n";
+  // A Japanese recording names no language, as recordings always did.
+  if (language != Language::ja) out += "lang " + std::string(language_code(language)) + "\n";
+  return out;
 }
 
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {
@@ -247,7 +332,7 @@ std::string recording_end_line(const Checkpoint& checkpoint) {
 }
 
 std::string format_recording(const Recording& recording) {
-  std::string out = recording_header_lines(recording.seed);
+  std::string out = recording_header_lines(recording.seed, recording.language);
   for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
   if (recording.ended) out += recording_end_line(recording.end_checkpoint);
   return out;

@@ -51,17 +51,24 @@ void add_screen(Checksum& sum, const machine::TextScreen& screen) {
   sum.byte(screen.cursor_visible() ? 1 : 0);
 }
 
-}  // namespace
-
-Checkpoint game_checkpoint(const Game& game) {
-  Checksum sum;
+void add_game(Checksum& sum, const Game& game) {
   add_player(sum, game.player);
   add_monster(sum, game.monster);
   for (const auto& column : game.dungeon) {
     for (const std::uint8_t cell : column) sum.byte(cell);
   }
+}
+
+}  // namespace
+
+Checkpoint game_checkpoint(const Game& game) {
+  // "state" leaves the screen out, so it is the same in every language.
+  Checksum state;
+  add_game(state, game);
+  Checksum sum;
+  add_game(sum, game);
   add_screen(sum, game.lib.machine().screen);
-  return Checkpoint{game.lib.random_state(), sum.value()};
+  return Checkpoint{game.lib.random_state(), sum.value(), state.value()};
 }
 
 }  // namespace zorka::app

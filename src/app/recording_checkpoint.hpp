@@ -1,6 +1,6 @@
-// The checkpoint of a running game: its generator state and a checksum of
+// The checkpoint of a running game: its generator state, a checksum of
 // everything else a replay must reproduce (the player, the monster, the
-// dungeon and the screen).
+// dungeon and the screen), and one of the game without its screen.
 #pragma once
 
 #include "app/recording.hpp"

@@ -6,7 +6,7 @@ namespace zorka::app {
 
 RecordingSession::RecordingSession(Game& game, RecordingWriter& writer, std::uint8_t seed)
     : game_(game), writer_(writer) {
-  writer_.begin(seed);
+  writer_.begin(seed, game.texts.language());
   game_.lib.on_key_taken = [this](std::uint8_t key) { writer_.key(key, game_checkpoint(game_)); };
 }
 

@@ -12,7 +12,8 @@ namespace zorka::app {
 
 class RecordingSession {
  public:
-  // Writes the header with the game's seed and starts recording keys.
+  // Writes the header with the game's seed and language and starts
+  // recording keys.
   RecordingSession(Game& game, RecordingWriter& writer, std::uint8_t seed);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;

@@ -21,17 +21,20 @@ std::string both(const Checkpoint& actual, const Checkpoint& recorded) {
 }  // namespace
 
 ReplayChecker::ReplayChecker(const Recording& recording, Game& game, std::function<std::size_t()> keys_fed)
-    : recording_(recording), game_(game), keys_fed_(std::move(keys_fed)) {
+    : recording_(recording),
+      game_(game),
+      keys_fed_(std::move(keys_fed)),
+      with_screen_(recording.language == game.texts.language()) {
   game_.lib.on_key_taken = [this](std::uint8_t) { key_taken(); };
 }
 
 ReplayChecker::~ReplayChecker() { game_.lib.on_key_taken = nullptr; }
 
-void ReplayChecker::note(int line, std::string message) {
+void ReplayChecker::note(std::uint64_t line, std::string message) {
   if (!desync_) desync_ = RecordingError{line, std::move(message)};
 }
 
-void ReplayChecker::stop(int line, std::string message) {
+void ReplayChecker::stop(std::uint64_t line, std::string message) {
   note(line, std::move(message));
   throw machine::InputEnded{kReplayDesync};
 }
@@ -46,7 +49,7 @@ void ReplayChecker::key_taken() {
   }
   const RecordedKey& key = recording_.keys[taken_ - 1];
   const Checkpoint now = game_checkpoint(game_);
-  if (!checkpoint_agrees(key.checkpoint, now)) {
+  if (!checkpoint_agrees(key.checkpoint, now, with_screen_)) {
     stop(key.line, "the game took " + key_name(taken_ - 1, key.key) + " in another state than recorded " +
                        both(now, key.checkpoint));
   }
@@ -72,7 +75,7 @@ int ReplayChecker::finish(bool game_ended, int status) {
   }
   if (recording_.ended) {
     const Checkpoint now = game_checkpoint(game_);
-    if (!checkpoint_agrees(recording_.end_checkpoint, now)) {
+    if (!checkpoint_agrees(recording_.end_checkpoint, now, with_screen_)) {
       note(recording_.end_line,
            "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
       return kReplayDesync;

@@ -2,7 +2,8 @@
 // by the game, in the state the recording says the game was in, and the
 // game must end where the recording ends. The first disagreement stops the
 // replay (the driver's InputEnded with status 4) and is kept as an error
-// with the line of the recording.
+// with the line of the recording. A game shown in another language than it
+// was recorded in is checked without its screen: its state must still agree.
 #pragma once
 
 #include <cstddef>
@@ -35,14 +36,15 @@ class ReplayChecker {
 
  private:
   void key_taken();
-  [[noreturn]] void stop(int line, std::string message);
-  void note(int line, std::string message);
+  [[noreturn]] void stop(std::uint64_t line, std::string message);
+  void note(std::uint64_t line, std::string message);
 
   const Recording& recording_;
   Game& game_;
   std::function<std::size_t()> keys_fed_;
   std::size_t taken_ = 0;
   std::optional<RecordingError> desync_;
+  bool with_screen_ = true;
 };
 
 }  // namespace zorka::app

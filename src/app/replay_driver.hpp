@@ -23,6 +23,10 @@ class ReplayDriver : public headless::ScriptDriver {
   ReplayDriver(machine::Machine& machine, live::Device& device, std::string keys, const ReplayPace& pace)
       : ScriptDriver(machine, device, std::move(keys), pace) {}
 
+  // Something the viewer did while the device could not show the replay (a
+  // terminal too small): q (or CTRL+C) stops it there too.
+  void viewer_meanwhile(const live::Event& event) { viewer_event(event); }
+
   // Number of recorded keys handed to the game so far.
   [[nodiscard]] std::size_t fed() const { return taken(); }
   // True when the viewer stopped the replay.

@@ -8,6 +8,7 @@
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
+#include "app/standard_output.hpp"
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 
@@ -24,11 +25,14 @@ int run_live_replay(const Options& options) {
   int status = 0;
   bool stopped = false;
   std::optional<RecordingError> desync;
+  std::size_t keys_taken = 0;
   {
     const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
     ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
+    // q stops the replay also while a terminal is too small to show it.
+    frontend->device().on_hidden_events([&driver](const live::Event& event) { driver.viewer_meanwhile(event); });
     platform::Library lib(machine, driver);
-    Game game(lib);
+    Game game(lib, replay_texts(recording, options.language));
     ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
     bool game_ended = false;
     try {
@@ -43,14 +47,18 @@ int run_live_replay(const Options& options) {
     const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
     if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
     desync = checker.desync();
+    frontend->device().on_hidden_events(nullptr);
+    keys_taken = checker.keys_taken();
     frontend->finish(machine.screen);  // the last screen stays readable
   }
   if (desync) {
-    std::cerr << "zorka: " << options.replay_file << ": line " << desync->line << ": " << desync->message << '\n';
+    std::cerr << "zorka: " << recording_message(options.replay_file, *desync) << '\n';
   } else if (stopped) {
-    std::cout << "zorka: replay stopped\n";
+    write_stdout("zorka: replay stopped\n");
+  } else if (status == headless::kScriptExhausted && recording.cut) {
+    std::cerr << "zorka: " << cut_message(options.replay_file, recording, keys_taken) << '\n';
   } else if (status == headless::kScriptExhausted) {
-    std::cout << "zorka: the recording ends here, before the end of the game\n";
+    write_stdout("zorka: the recording ends here, before the end of the game\n");
   }
   return status;
 }

@@ -2,7 +2,6 @@
 // monster's answer until one side has no hit points left.
 #include "battle/battle_screen.hpp"
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 
@@ -19,7 +18,7 @@ void Game::run_battle() {
   lib.locate(0, 18);
   lib.print("%s", monster.name);
   lib.set_color(platform::MODE_PLAIN, 7);
-  lib.print("が現れた！"_sj);
+  lib.print(text(TextId::MONSTER_APPEARS));
   lib.wait_space();
 
   std::int16_t rounds = 0;
@@ -28,16 +27,16 @@ void Game::run_battle() {
     draw_notice_panel();
     clear_battle_area(lib);
     lib.locate(0, 18);
-    lib.print("< COMMAND LIST >");
+    lib.print(text(TextId::COMMAND_HEADING));
     lib.locate(0, 19);
-    lib.print("1･attack   2･fire_magic  3･ice_magic   4･drink potion  5･escape  6･pass"_sj);
+    lib.print(text(TextId::BATTLE_COMMANDS));
 
     // Keys other than 1 to 6 are not echoed; the prompt is simply shown again.
     int key = 0;
     do {
       lib.show_cursor(1);
       lib.locate(0, 20);
-      lib.print(" COMMAND ?");
+      lib.print(text(TextId::COMMAND_PROMPT));
       key = lib.read_key() & 0xFF;
       lib.show_cursor(0);
     } while (key < '1' || key > '6');

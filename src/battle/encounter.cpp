@@ -19,7 +19,7 @@ void Game::roll_encounter() {
 
   if (monster.kind >= 1 && monster.kind <= MONSTER_KINDS) {
     const MonsterRow& row = monster_table[static_cast<std::size_t>(monster.kind - 1)];
-    monster.name = row.name;
+    monster.name = texts.nth(TextId::MONSTER_1, monster.kind - 1);
     monster.hp = row.hp;
     monster.hp_max = row.hp_max;
     monster.magic = row.magic;

@@ -2,7 +2,6 @@
 // heal, each as likely. The charm divides what the player takes by three.
 #include "battle/battle_screen.hpp"
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
@@ -36,12 +35,12 @@ void take_damage(Game& game, std::int16_t damage) {
 
 void report_damage(Game& game, std::int16_t damage) {
   game.lib.locate(0, 22);
-  game.lib.print("あなたは%sから%dのダメージを受けた。"_sj, game.monster.name, damage);
+  game.lib.print(game.text(TextId::DAMAGE_TAKEN), game.monster.name, damage);
 }
 
 void report_spell_failed(Game& game) {
   game.lib.locate(0, 22);
-  game.lib.print("%sの呪文は通じなかった。"_sj, game.monster.name);
+  game.lib.print(game.text(TextId::MONSTER_SPELL_FAILED), game.monster.name);
 }
 
 // The spells' test: half again the monster's roll against the player's.
@@ -58,14 +57,14 @@ void monster_attack(Game& game) {
   const PlayerState& p = game.player;
   const MonsterState& m = game.monster;
   lib.locate(0, 20);
-  lib.print("%sの攻撃："_sj, m.name);
+  lib.print(game.text(TextId::MONSTER_ATTACK), m.name);
   lib.pause_loop(kLongPause);
 
   const std::int16_t mine = lib.roll(wrap16(m.agility + m.power));
   const std::int16_t theirs = lib.roll(wrap16(p.fortune + p.stamina + p.level));
   if (mine <= theirs) {
     lib.locate(0, 22);
-    lib.print("%sの攻撃ははずれた。"_sj, m.name);
+    lib.print(game.text(TextId::MONSTER_MISSED), m.name);
     return;
   }
   // The guard and the damage roll are drawn for every hit, critical or not.
@@ -76,7 +75,7 @@ void monster_attack(Game& game) {
     // The critical hit: no cap and no minimum, and no bell for the monster's.
     d = apply_charm(game, wrap16(12 * m.kind + m.power));
     lib.locate(0, 21);
-    lib.print("ジャストミィートっ！！！"_sj);
+    lib.print(game.text(TextId::CRITICAL_HIT));
   }
   take_damage(game, d);
   lib.set_color(platform::MODE_PLAIN, 7);
@@ -87,7 +86,7 @@ void monster_fire(Game& game) {
   platform::Library& lib = game.lib;
   const MonsterState& m = game.monster;
   lib.locate(0, 20);
-  lib.print("%sは炎の呪文を使った："_sj, m.name);
+  lib.print(game.text(TextId::MONSTER_FIRE), m.name);
   lib.pause_loop(kLongPause);
   if (!spell_works(game)) {
     report_spell_failed(game);
@@ -104,7 +103,7 @@ void monster_ice(Game& game) {
   platform::Library& lib = game.lib;
   const MonsterState& m = game.monster;
   lib.locate(0, 20);
-  lib.print("%sは氷の呪文を使った："_sj, m.name);
+  lib.print(game.text(TextId::MONSTER_ICE), m.name);
   lib.set_color(platform::MODE_PLAIN, 7);
   lib.pause_loop(kLongPause);
   if (!spell_works(game)) {
@@ -126,7 +125,7 @@ void monster_heal(Game& game) {
     m.hp = m.hp_max;
   }
   game.lib.locate(0, 20);
-  game.lib.print("%sのＨＰが回復した。"_sj, m.name);
+  game.lib.print(game.text(TextId::MONSTER_HEALED), m.name);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The ten monsters: name, hit points, healing ceiling, magic, power and
-// agility. Kind 6 starts with fewer hit points than it can heal up to.
+// agility. Kind 6 starts with fewer hit points than it can heal up to. The
+// names are the original's; a game shows the names of its own text set,
+// whose Japanese names are these.
 #include "core/game.hpp"
 #include "machine/sjis.hpp"
 

@@ -5,7 +5,6 @@
 
 #include "battle/battle_screen.hpp"
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
@@ -33,7 +32,7 @@ void deal_damage(Game& game, std::int16_t damage) {
     m.hp = 0;
   }
   game.lib.locate(0, 22);
-  game.lib.print("あなたは%sに%dのダメージを与えた。"_sj, m.name, damage);
+  game.lib.print(game.text(TextId::DAMAGE_DEALT), m.name, damage);
 }
 
 void attack(Game& game) {
@@ -41,14 +40,14 @@ void attack(Game& game) {
   const PlayerState& p = game.player;
   const MonsterState& m = game.monster;
   lib.locate(0, 21);
-  lib.print("あなたの攻撃："_sj);
+  lib.print(game.text(TextId::ATTACK_ANNOUNCE));
   lib.pause_loop(kLongPause);
 
   const std::int16_t a = lib.roll(wrap16(p.fortune + p.level + 1));
   const std::int16_t b = lib.roll(m.agility);
   if (a <= b) {
     lib.locate(0, 22);
-    lib.print("あなたの攻撃ははずれた。"_sj);
+    lib.print(game.text(TextId::ATTACK_MISSED));
     return;
   }
 
@@ -58,7 +57,7 @@ void attack(Game& game) {
     d = wrap16(2 * p.attack + p.level);
     lib.buzzer(1);
     lib.locate(14, 21);
-    lib.print("ジャストミィートっ！！！"_sj);
+    lib.print(game.text(TextId::CRITICAL_HIT));
   } else {
     d = wrap16(p.attack - lib.roll(wrap16(m.agility + m.power)) + p.level);
     const std::int16_t cap = wrap16(20 * p.level);
@@ -86,7 +85,7 @@ void cast_spell(Game& game, std::string_view announcement, std::int16_t roll_of,
   const std::int16_t b = lib.roll(wrap16(m.agility + m.magic));
   if (a <= b) {
     lib.locate(0, 22);
-    lib.print("あなたの呪文は通じなかった。"_sj);
+    lib.print(game.text(TextId::SPELL_FAILED));
     return;
   }
   // No minimum: a weakened spell against the boss may deal 0.
@@ -104,12 +103,12 @@ void drink_potion(Game& game) {
   lib.pause_loop(kShortPause);
   lib.locate(0, 22);
   if (p.potion == 0) {
-    lib.print("薬を持っていない！ちょんぼだァーッ！！"_sj);
+    lib.print(game.text(TextId::BATTLE_NO_POTION));
     return;
   }
   p.potion = wrap16(p.potion - 1);
   p.hp = p.hp_max;
-  lib.print("ＨＰが完全回復した。"_sj);
+  lib.print(game.text(TextId::BATTLE_HP_RESTORED));
   game.draw_status_panel();
 }
 
@@ -122,25 +121,23 @@ void escape(Game& game) {
   const std::int16_t b = lib.roll(wrap16(m.agility + m.magic));
   lib.locate(0, 22);
   if (a > b && m.kind != MONSTER_BOSS) {
-    lib.print("戦いを回避することに成功した。"_sj);
+    lib.print(game.text(TextId::ESCAPE_DONE));
     // Zero hp ends the fight; zero magic tells the victory that it was an escape.
     m.hp = 0;
     m.magic = 0;
   } else {
-    lib.print("逃げられるとでも思っているのか！"_sj);
+    lib.print(game.text(TextId::ESCAPE_FAILED));
   }
 }
 
 void pass(Game& game) {
   game.lib.locate(0, 22);
-  game.lib.print("いったいあなたは何を考えて生きているのでしょう。"_sj);
+  game.lib.print(game.text(TextId::PASS_TAUNT));
 }
 
 }  // namespace
 
 void Game::player_action(int command) {
-  static constexpr std::array<std::string_view, 6> kLabels = {"attack",       "fire_magic", "ice_magic",
-                                                              "drink potion", "escape",     "pass"};
   if (player.hp == 0) {
     return;
   }
@@ -149,15 +146,11 @@ void Game::player_action(int command) {
   }
 
   lib.locate(9, 20);
-  lib.print(kLabels[static_cast<std::size_t>(command - 1)]);
+  lib.print(texts.nth(TextId::LABEL_ATTACK, command - 1));  // the six labels run in key order
   switch (command) {
     case 1: attack(*this); break;
-    case 2:
-      cast_spell(*this, "あなたは炎の呪文を使った："_sj, wrap16(2 * player.iq), 10, wrap16(10 * player.level));
-      break;
-    case 3:
-      cast_spell(*this, "あなたは氷の呪文を使った："_sj, wrap16(3 * player.iq), 0, wrap16(12 * player.level));
-      break;
+    case 2: cast_spell(*this, text(TextId::FIRE_ANNOUNCE), wrap16(2 * player.iq), 10, wrap16(10 * player.level)); break;
+    case 3: cast_spell(*this, text(TextId::ICE_ANNOUNCE), wrap16(3 * player.iq), 0, wrap16(12 * player.level)); break;
     case 4: drink_potion(*this); break;
     case 5: escape(*this); break;
     default: pass(*this); break;

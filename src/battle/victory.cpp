@@ -2,7 +2,6 @@
 // goes; after a defeat come experience, perhaps a potion, perhaps a level.
 #include "battle/battle_screen.hpp"
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
@@ -19,7 +18,7 @@ void level_up(Game& game) {
     lib.buzzer(1);
   }
   lib.locate(0, 20);
-  lib.print("あなたはレベルアップした！！"_sj);
+  lib.print(game.text(TextId::LEVEL_UP));
 
   p.exp = wrap16(p.exp - 3 * p.level);
   p.level = wrap16(p.level + 1);
@@ -49,7 +48,7 @@ void Game::battle_victory(std::int16_t rounds) {
   }
 
   lib.locate(0, 18);
-  lib.print("%sを倒した！！"_sj, monster.name);
+  lib.print(text(TextId::MONSTER_DEFEATED), monster.name);
   std::int16_t gained = 50;
   if (monster.kind != MONSTER_BOSS) {
     gained = lib.roll(wrap16(rounds + 1));
@@ -62,13 +61,13 @@ void Game::battle_victory(std::int16_t rounds) {
     player.exp = kExpCap;
   }
   lib.locate(0, 20);
-  lib.print("%dの経験値を手にいれた。"_sj, gained);
+  lib.print(text(TextId::EXP_GAINED), gained);
 
   // Drawn after every defeat; a first-level player with none always finds one.
   const std::int16_t find = lib.roll(7);
   if ((find == 2 && player.potion < kMostPotions) || (player.potion == 0 && player.level == 1)) {
     lib.locate(0, 21);
-    lib.print("ＰＯＴＩＯＮを１つ見つけた。もらっておこう。"_sj);
+    lib.print(text(TextId::POTION_FOUND));
     player.potion = wrap16(player.potion + 1);
   }
 

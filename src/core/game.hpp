@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/arithmetic.hpp"
+#include "core/texts.hpp"
 #include "platform/library.hpp"
 
 namespace zorka {
@@ -61,7 +62,7 @@ struct PlayerState {
 
 struct MonsterState {
   std::int16_t kind = 0;
-  std::string_view name;  // one of the monster table's Shift-JIS names
+  std::string_view name;  // one of the text set's monster names
   std::int16_t hp = 0;
   std::int16_t hp_max = 0;
   std::int16_t magic = 0;
@@ -87,13 +88,18 @@ using Dungeon = std::array<std::array<std::uint8_t, MAP_SIZE>, MAP_SIZE>;
 
 class Game {
  public:
-  explicit Game(platform::Library& lib) : lib(lib) {}
+  // The texts come from `texts`, the original's unless told otherwise; the
+  // library's two key prompts speak the same language.
+  explicit Game(platform::Library& lib, const TextSet& texts = japanese_texts) : lib(lib), texts(texts) {
+    lib.set_prompt_texts(texts[TextId::PROMPT_SPACE], texts[TextId::PROMPT_RETURN]);
+  }
 
   // Program entry: runs the whole game and returns the exit status (0 after
   // the farewell).
   int run();
 
   platform::Library& lib;
+  const TextSet& texts;
   PlayerState player;
   MonsterState monster;
   Dungeon dungeon{};
@@ -142,6 +148,9 @@ class Game {
   [[noreturn]] void victory_ending();
   [[noreturn]] void death_ending();
   [[noreturn]] void farewell();
+
+  // The text with this id, in the game's language.
+  [[nodiscard]] std::string_view text(TextId id) const { return texts[id]; }
 
   // Cell of the dungeon at (x, y).
   std::uint8_t& cell(int x, int y) { return dungeon[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }

@@ -1,20 +1,18 @@
 // The game's fixed tables and the player's game-start values.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 
 void Game::init_tables() {
-  // Every weapon and armour name is 20 bytes: ten full-width characters,
-  // filled out with full-width spaces, so a new name covers the old one.
-  weapon_name = {"素手　　　　　　　　"_sj, "丸めた新聞紙　　　　"_sj, "バードニックセイバー"_sj,
-                 "恐怖の魔剣　　　　　"_sj, "１０ｋｇ鉄アレイ　　"_sj, "錆びた日本刀　　　　"_sj,
-                 "２本で千円の物干し竿"_sj, "戦闘力１００万の武器"_sj};
+  // Every weapon and armour name fills the 20 columns of its panel field,
+  // so a new name covers the old one.
+  for (int i = 0; i < WEAPON_COUNT; ++i) weapon_name.at(static_cast<std::size_t>(i)) = texts.nth(TextId::WEAPON_0, i);
   weapon_attack = {5, 6, 256, 0, 25, 1, 14, 80};
-  armor_name = {"スッポンポン　　　　"_sj, "Ｔシャツ＆パンツ　　"_sj, "聖アンナ女学園の制服"_sj,
-                "史上最強の防具　　　"_sj, "神々のヨロイ　　　　"_sj, "ＳＭの女王様グッズ　"_sj};
+  for (int i = 0; i < ARMOR_COUNT; ++i) armor_name.at(static_cast<std::size_t>(i)) = texts.nth(TextId::ARMOR_0, i);
   armor_defend = {3, 13, 45, 128, -64, 30};
-  special_item_name = {"ドーピングアイテム"_sj, "スカウター"_sj, "９８神社のお守り"_sj};
+  for (int i = 0; i < SPECIAL_ITEM_COUNT; ++i) {
+    special_item_name.at(static_cast<std::size_t>(i)) = texts.nth(TextId::ITEM_0, i);
+  }
 }
 
 void Game::init_player() {

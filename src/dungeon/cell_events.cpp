@@ -1,7 +1,6 @@
 // What a square does when the player steps onto it: traps, the special
 // items, weapon and armour offers, warps and the exit.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
@@ -11,7 +10,7 @@ bool ask_yes_no(platform::Library& lib) {
   for (;;) {
     const std::int16_t key = lib.read_key();
     lib.locate(23, 19);
-    lib.print("%c"_sj, key);
+    lib.print("%c", key);
     if (key == 'Y' || key == 'y') {
       return true;
     }
@@ -22,12 +21,12 @@ bool ask_yes_no(platform::Library& lib) {
 }
 
 // Shows an offer of the named equipment and returns the player's answer.
-bool offer(platform::Library& lib, std::string_view format, std::string_view name) {
+bool offer(platform::Library& lib, std::string_view format, std::string_view name, std::string_view question) {
   lib.buzzer(1);
   lib.locate(0, 18);
   lib.print(format, name);
   lib.locate(0, 19);
-  lib.print("拾いますか（Ｙ／Ｎ）？"_sj);
+  lib.print(question);
   lib.show_cursor(1);
   const bool yes = ask_yes_no(lib);
   lib.show_cursor(0);
@@ -45,7 +44,7 @@ void ring_bell(platform::Library& lib, int times) {
 void Game::trap_event() {
   ring_bell(lib, 20);
   lib.locate(0, 18);
-  lib.print("ワナを踏んでしまった！！！"_sj);
+  lib.print(text(TextId::TRAP_SPRUNG));
   const std::int16_t damage = lib.roll(static_cast<std::int16_t>(player.hp_max / 2));
   player.hp = wrap16(player.hp - damage);
   if (player.hp < 0) {
@@ -57,7 +56,7 @@ void Game::trap_event() {
 void Game::find_item_event(int item) {
   ring_bell(lib, 20);
   lib.locate(0, 18);
-  lib.print("%sを発見した。"_sj, special_item_name[static_cast<std::size_t>(item)]);
+  lib.print(text(TextId::ITEM_FOUND), special_item_name[static_cast<std::size_t>(item)]);
   player.has_item[static_cast<std::size_t>(item)] = 1;
   cell(player.pos_x, player.pos_y) = CELL_FLOOR;
   lib.wait_return();
@@ -69,7 +68,7 @@ void Game::weapon_event() {
     return;
   }
   const auto next = static_cast<std::size_t>(player.weapon + 1);
-  if (offer(lib, "武器・%sが落ちている。"_sj, weapon_name[next])) {
+  if (offer(lib, text(TextId::WEAPON_OFFER), weapon_name[next], text(TextId::PICK_UP_QUESTION))) {
     player.weapon = wrap16(player.weapon + 1);
     cell(player.pos_x, player.pos_y) = CELL_FLOOR;
     lib.locate(6, 8);
@@ -86,7 +85,8 @@ void Game::armor_event() {
   if (next == ARMOR_COUNT) {
     next = 2;
   }
-  if (offer(lib, "防具・%sが落ちている。"_sj, armor_name[static_cast<std::size_t>(next)])) {
+  if (offer(lib, text(TextId::ARMOR_OFFER), armor_name[static_cast<std::size_t>(next)],
+            text(TextId::PICK_UP_QUESTION))) {
     player.armor = next;
     cell(player.pos_x, player.pos_y) = CELL_FLOOR;
     lib.locate(6, 9);

@@ -2,23 +2,22 @@
 // or a scouter reading. Refused potions and scouter uses go back to the
 // prompt; a wall ends the turn like a step.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
 
 struct Move {
   char key;
-  std::string_view label;
+  TextId label;
   int dx;
   int dy;
 };
 
 constexpr Move kMoves[] = {
-    {'8', "北へ移動"_sj, 0, -1},
-    {'2', "南へ移動"_sj, 0, 1},
-    {'4', "西へ移動"_sj, -1, 0},
-    {'6', "東へ移動"_sj, 1, 0},
+    {'8', TextId::MOVE_NORTH, 0, -1},
+    {'2', TextId::MOVE_SOUTH, 0, 1},
+    {'4', TextId::MOVE_WEST, -1, 0},
+    {'6', TextId::MOVE_EAST, 1, 0},
 };
 
 // Returns true when the potion was drunk, which ends the step.
@@ -26,13 +25,13 @@ bool drink_potion(Game& game) {
   platform::Library& lib = game.lib;
   PlayerState& player = game.player;
   lib.locate(9, 21);
-  lib.print("ポーションを使用"_sj);
+  lib.print(game.text(TextId::POTION_USE));
   lib.locate(0, 22);
   if (player.potion == 0) {
     lib.buzzer(1);
     lib.buzzer(1);
     lib.locate(0, 22);
-    lib.print("ポーションがない"_sj);
+    lib.print(game.text(TextId::POTION_NONE));
     lib.wait_space();
     return false;
   }
@@ -51,14 +50,14 @@ bool use_scouter(Game& game) {
   lib.buzzer(1);
   if (player.has_item[ITEM_SCOUTER] == 0) {
     lib.locate(9, 21);
-    lib.print("スカウターを持っていない"_sj);
+    lib.print(game.text(TextId::SCOUTER_MISSING));
     lib.wait_space();
     return false;
   }
   lib.locate(9, 21);
-  lib.print("スカウターを使用"_sj);
+  lib.print(game.text(TextId::SCOUTER_USE));
   lib.locate(0, 10);
-  lib.print("スカウターを使用します"_sj);
+  lib.print(game.text(TextId::SCOUTER_USING));
 
   // The reading is a product of the two distances from 29, with noise.
   const std::int16_t distance = wrap16((29 - player.pos_x) * (29 - player.pos_y) + lib.roll(100));
@@ -93,17 +92,17 @@ bool use_scouter(Game& game) {
 
   lib.wait_seconds(1);
   lib.locate(0, 10);
-  lib.print("スカウター使用結果　　"_sj);
+  lib.print(game.text(TextId::SCOUTER_RESULT));
   lib.locate(0, 12);
-  lib.print("出口までの距離：%4d0"_sj, distance);
+  lib.print(game.text(TextId::SCOUTER_DISTANCE), distance);
   lib.locate(0, 13);
-  lib.print("現在位置：（%2d，%2d）"_sj, player.pos_x, player.pos_y);
+  lib.print(game.text(TextId::SCOUTER_POSITION), player.pos_x, player.pos_y);
   // When a fixed square has overwritten the charm, the maze holds none: the
   // noise is drawn as for a charm at (0, 0), so the generator moves on as
   // usual, but no made-up position is shown.
   if (!charm_owned && charm_exists) {
     lib.locate(0, 14);
-    lib.print("お守りのありか：（%2d，%2d）"_sj, cx, cy);
+    lib.print(game.text(TextId::SCOUTER_CHARM), cx, cy);
   }
   lib.wait_space();
   lib.locate(0, 10);
@@ -117,11 +116,11 @@ void Game::exploration_command() {
   lib.locate(0, 18);
   lib.clear_to_end();
   lib.locate(0, 18);
-  lib.print("< COMMAND LIST >"_sj);
+  lib.print(text(TextId::COMMAND_HEADING));
   lib.locate(0, 19);
-  lib.print("8･北へ移動　2･南へ移動　4･西へ移動　6･東へ移動"_sj);
+  lib.print(text(TextId::EXPLORE_MOVES));
   lib.locate(0, 20);
-  lib.print("P･ポーションを使用　　　U･スカウターを使用"_sj);
+  lib.print(text(TextId::EXPLORE_ITEMS));
   player.moved = 0;
 
   bool step_ended = false;
@@ -130,7 +129,7 @@ void Game::exploration_command() {
     lib.locate(0, 21);
     lib.clear_to_end();
     lib.locate(0, 21);
-    lib.print(" COMMAND ?"_sj);
+    lib.print(text(TextId::COMMAND_PROMPT));
     std::int16_t key = lib.read_key();
     lib.show_cursor(0);
     if (key == 'p') {
@@ -150,12 +149,12 @@ void Game::exploration_command() {
           continue;
         }
         lib.locate(9, 21);
-        lib.print(move.label);
+        lib.print(text(move.label));
         const int x = player.pos_x + move.dx;
         const int y = player.pos_y + move.dy;
         if (cell(x, y) == CELL_WALL) {
           lib.locate(9, 21);
-          lib.print("その方向は壁だ"_sj);
+          lib.print(text(TextId::MOVE_WALL));
           lib.wait_seconds(2);
         } else {
           player.pos_x = wrap16(x);

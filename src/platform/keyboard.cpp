@@ -55,9 +55,13 @@ void Library::wait_key_prompt(std::string_view text, std::int16_t group, std::ui
   if (on_key_taken) on_key_taken(key);
 }
 
-void Library::wait_space() { wait_key_prompt("スペースキーを押して下さい"_sj, 6, 0x20); }
+void Library::wait_space() {
+  wait_key_prompt(space_prompt_.empty() ? "スペースキーを押して下さい"_sj : space_prompt_, 6, 0x20);
+}
 
-void Library::wait_return() { wait_key_prompt("リターンキーを押して下さい"_sj, 3, 0x0D); }
+void Library::wait_return() {
+  wait_key_prompt(return_prompt_.empty() ? "リターンキーを押して下さい"_sj : return_prompt_, 3, 0x0D);
+}
 
 void Library::pause_loop(std::int32_t iterations) { driver_.delay(machine_, iterations); }
 

@@ -68,6 +68,11 @@ class Library {
   void wait_seconds(std::int16_t seconds);
   void wait_space();
   void wait_return();
+  // The texts the two prompts show (the original's until told otherwise).
+  void set_prompt_texts(std::string_view space, std::string_view ret) {
+    space_prompt_ = space;
+    return_prompt_ = ret;
+  }
   void seed_random();
   std::int16_t roll(std::int16_t n);
   void ignore_break();
@@ -94,6 +99,8 @@ class Library {
   machine::Machine& machine_;
   machine::Driver& driver_;
   std::uint32_t random_state_ = 0;
+  std::string_view space_prompt_;
+  std::string_view return_prompt_;
 };
 
 }  // namespace zorka::platform

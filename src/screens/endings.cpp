@@ -1,7 +1,6 @@
 // The two endings and the farewell, which gives the console back and ends
 // the program.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 
@@ -19,15 +18,13 @@ void Game::victory_ending() {
   lib.wait_space();
   lib.set_color(platform::MODE_PLAIN, 7);
   lib.clear_screen();
-  lib.print("あなたはついに出口にたどりつきました。"_sj);
+  lib.print(text(TextId::VICTORY_ARRIVED));
   player.level = 100;  // marks the game as finished
   lib.wait_return();
   lib.clear_screen();
-  lib.print("　…だが、冒険を終えたあなたを見る人々の目が冷たい。"_sj);
+  lib.print(text(TextId::VICTORY_COLD_EYES));
   lib.wait_seconds(2);
-  lib.print(
-      "それもそのはず、男のあなたが聖アンナ女学園の制服を身につけているのだから。"
-      "変態あつかいされるのも、しかたのないことだろう。"_sj);
+  lib.print(text(TextId::VICTORY_PUNCHLINE));
   lib.wait_seconds(20);
   farewell();
 }
@@ -36,16 +33,16 @@ void Game::death_ending() {
   lib.locate(0, 18);
   lib.clear_to_end();
   lib.locate(0, 18);
-  lib.print("あなたは、出口にたどりつく前に力つきて死にました。"_sj);
+  lib.print(text(TextId::DEATH));
   lib.wait_return();
   farewell();
 }
 
 void Game::farewell() {
   lib.clear_screen();
-  lib.print("ばいばいき〜ん！\npresented by."_sj);
+  lib.print(text(TextId::FAREWELL));
   lib.set_color(platform::MODE_BLINK, 5);
-  lib.print("zorka port team"_sj);
+  lib.print(text(TextId::FAREWELL_CREDIT));
   lib.show_function_row(1);
   lib.show_cursor(1);
   lib.set_color(platform::MODE_PLAIN, 7);

@@ -1,7 +1,6 @@
 // The two panels of the exploration screen. Neither clears anything: every
 // field has a fixed width, so a redraw covers what the last one wrote.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
 
 namespace zorka {
 namespace {
@@ -20,38 +19,38 @@ void Game::draw_status_panel() {
   lib.locate(2, 0);
   lib.set_color(platform::MODE_PLAIN, 7);
   lib.locate(2, 0);
-  lib.print("ミルトラン・「ゾルカ」　第２章"_sj);
+  lib.print(text(TextId::PANEL_TITLE));
   lib.locate(10, 1);
-  lib.print("ｚｏｒｋａ移植版　２０２６"_sj);
+  lib.print(text(TextId::PANEL_CREDIT));
 
   lib.locate(0, 2);
-  lib.print("------ PLAYER's STATUS ------"_sj);
+  lib.print(text(TextId::PANEL_HEADING));
   lib.locate(0, 3);
-  lib.print("HP/MAX  %3d/%3d"_sj, player.hp, player.hp_max);
+  lib.print(text(TextId::PANEL_HP), player.hp, player.hp_max);
   lib.locate(0, 4);
-  lib.print("ATTACK  %3d"_sj, player.attack);
+  lib.print(text(TextId::PANEL_ATTACK), player.attack);
   lib.locate(0, 5);
-  lib.print("DEFEND  %3d"_sj, player.defend);
+  lib.print(text(TextId::PANEL_DEFEND), player.defend);
   lib.locate(0, 6);
-  lib.print("IQ      %3d"_sj, player.iq);
+  lib.print(text(TextId::PANEL_IQ), player.iq);
   lib.locate(0, 7);
-  lib.print("POTION  %3d"_sj, player.potion);
+  lib.print(text(TextId::PANEL_POTION), player.potion);
   lib.locate(0, 8);
-  lib.print("WEAPON  %s"_sj, weapon_name[static_cast<std::size_t>(player.weapon)]);
+  lib.print(text(TextId::PANEL_WEAPON), weapon_name[static_cast<std::size_t>(player.weapon)]);
   lib.locate(0, 9);
-  lib.print("ARMOR   %s"_sj, armor_name[static_cast<std::size_t>(player.armor)]);
+  lib.print(text(TextId::PANEL_ARMOR), armor_name[static_cast<std::size_t>(player.armor)]);
   lib.locate(40, 3);
-  lib.print("LEVEL  %4d"_sj, player.level);
+  lib.print(text(TextId::PANEL_LEVEL), player.level);
   lib.locate(40, 4);
-  lib.print("EXP    %4d"_sj, player.exp);
+  lib.print(text(TextId::PANEL_EXP), player.exp);
   lib.locate(40, 5);
-  lib.print("=== ITEM ==="_sj);
+  lib.print(text(TextId::PANEL_ITEMS));
 
   // Each special item keeps its own row, owned or not.
   for (int i = 0; i < SPECIAL_ITEM_COUNT; ++i) {
     if (player.has_item[static_cast<std::size_t>(i)] == 1) {
       lib.locate(40, static_cast<std::int16_t>(6 + i));
-      lib.print("%s"_sj, special_item_name[static_cast<std::size_t>(i)]);
+      lib.print("%s", special_item_name[static_cast<std::size_t>(i)]);
     }
   }
 
@@ -63,7 +62,7 @@ void Game::draw_status_panel() {
     const int traps = static_cast<int>(is_trap(dungeon, x, y + 1)) + static_cast<int>(is_trap(dungeon, x, y - 1)) +
                       static_cast<int>(is_trap(dungeon, x + 1, y)) + static_cast<int>(is_trap(dungeon, x - 1, y));
     lib.locate(60, 7);
-    lib.print("周囲のワナの数：%2d"_sj, traps);
+    lib.print(text(TextId::PANEL_TRAPS), traps);
   }
 }
 
@@ -72,13 +71,13 @@ void Game::draw_notice_panel() {
   lib.show_cursor(0);
   lib.flush_keys();
   lib.locate(60, 10);
-  lib.print("このゲームの設定は"_sj);
+  lib.print(text(TextId::NOTICE_1));
   lib.locate(60, 11);
-  lib.print("実在の人物・団体・"_sj);
+  lib.print(text(TextId::NOTICE_2));
   lib.locate(60, 12);
-  lib.print("事件などとは、関係"_sj);
+  lib.print(text(TextId::NOTICE_3));
   lib.locate(60, 13);
-  lib.print("ありません。"_sj);
+  lib.print(text(TextId::NOTICE_4));
 }
 
 }  // namespace zorka

@@ -51,7 +51,8 @@ TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   const RunResult help = run_zorka({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
-  for (const char* option : {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--version"}) {
+  for (const char* option :
+       {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--lang", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
@@ -78,6 +79,10 @@ TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
       {"--screen"},
       {"--stream", "-"},
       {"--headless", "--keys"},
+      {"--lang"},
+      {"--lang", "fr"},
+      {"--lang", "EN"},
+      {"--headless", "--keys", empty_keys_, "--lang", ""},
   };
   for (const auto& args : cases) {
     const RunResult r = run_zorka(args);
@@ -160,6 +165,24 @@ TEST_F(CommandLine, AWholeGameEndsWithTheFarewellAndStatus0) {
   ASSERT_EQ(rows.size(), 25U) << r.out;
   EXPECT_EQ(rows[0], "ばいばいき〜ん！");
   EXPECT_EQ(rows[1].rfind("presented by.", 0), 0U) << rows[1];
+}
+
+TEST_F(CommandLine, TheLanguageChangesTheWordsOfTheSameGame) {
+  const std::string keys = temp_path("lang.keys");
+  write_file(keys, whole_game_keys());
+  const auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--seed", "0", "--keys", keys, "--screen"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_zorka(args);
+  };
+  const RunResult english = run({"--lang", "en"});
+  const RunResult japanese = run({"--lang", "ja"});
+  const RunResult plain = run({});
+  std::remove(keys.c_str());
+  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_EQ(lines_of(english.out).at(0), "Bye-bye-kiiin!");
+  EXPECT_EQ(japanese.out, plain.out);  // Japanese is the default
+  EXPECT_EQ(lines_of(japanese.out).at(0), "ばいばいき〜ん！");
 }
 
 TEST_F(CommandLine, TheSeedFixesTheGame) {

@@ -71,11 +71,60 @@ TEST(Recording, AcceptsWhatAPersonMightWrite) {
   EXPECT_TRUE(empty.ended);
 }
 
+TEST(Recording, LanguageLineAndGameChecksum) {
+  Recording recording;
+  recording.seed = 9;
+  recording.language = zorka::Language::en;
+  recording.keys = {{0x36, Checkpoint{1, 2, 3}, 0}};
+  const std::string text = zorka::app::format_recording(recording);
+  EXPECT_NE(text.find("\nseed 9\nlang en\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nkey 36 rng=00000001 sum=00000002 state=00000003\n"), std::string::npos) << text;
+  const Recording back = parse_ok(text);
+  EXPECT_EQ(back.language, zorka::Language::en);
+  EXPECT_EQ(back.keys.at(0).checkpoint, (Checkpoint{1, 2, 3}));
+
+  // Without the line a recording is Japanese, and a Japanese one is written without it.
+  EXPECT_EQ(parse_ok("zorka recording 1\nseed 1\n").language, zorka::Language::ja);
+  EXPECT_EQ(parse_ok("zorka recording 1\nseed 1\nlang ja\n").language, zorka::Language::ja);
+  recording.language = zorka::Language::ja;
+  EXPECT_EQ(zorka::app::format_recording(recording).find("lang"), std::string::npos);
+
+  // Another language's screens: the screen checksum is left out, the rest still counts.
+  const Checkpoint recorded{1, 2, 3};
+  EXPECT_TRUE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 9, 3}, false));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 9, 3}, true));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{1, 2, 9}, false));
+  EXPECT_FALSE(zorka::app::checkpoint_agrees(recorded, Checkpoint{9, 2, 3}, false));
+}
+
+TEST(Recording, MalformedLanguageLinesNameTheLine) {
+  const struct {
+    std::string text;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"zorka recording 1\nseed 1\nlang fr\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang en ja\n", 3, "expected 'lang ja' or 'lang en'"},
+      {"zorka recording 1\nseed 1\nlang en\nlang en\n", 4, "a second lang line"},
+      {"zorka recording 1\nseed 1\nkey 36\nlang en\n", 4, "the lang line comes before the first key"},
+      {"zorka recording 1\nlang en\nseed 1\n", 2, "expected 'seed N' before 'lang'"},
+      {"zorka recording 1\nseed 1\nkey 36 state=xyz\n", 3, "bad value 'state=xyz'"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse_recording(c.text);
+    const auto* error = std::get_if<RecordingError>(&result);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->line, c.line) << c.text;
+    EXPECT_NE(error->message.find(c.says), std::string::npos) << c.text << " -> " << error->message;
+  }
+}
+
 TEST(Recording, MalformedFilesNameTheLine) {
   const std::string head = "zorka recording 1\nseed 3\n";
   const struct {
     std::string text;
-    int line;
+    std::uint64_t line;
     std::string says;
   } cases[] = {
       {"", 1, "empty"},
@@ -99,7 +148,8 @@ TEST(Recording, MalformedFilesNameTheLine) {
       {head + "key 20 junk\n", 3, "unexpected 'junk'"},
       {head + "keys 20\n", 3, "unexpected 'keys'"},
       {head + "key 20\nend\nkey 20\n", 5, "after the end"},
-      {head + "key 20\nkey 3", 4, "cut off"},
+      {"zorka recording 1\nseed 3", 2, "cut off"},
+      {std::string("zorka recording 1\n\0\0", 20), 2, "NUL bytes"},
       {head + std::string("key 20\nke\0y 20\n", 15), 4, "not text"},
       {head + std::string("\x00\x01\xff\xfe\n", 5), 3, "not text"},
       {head + "\x80\x81\n", 3,
@@ -123,6 +173,52 @@ TEST(Recording, CheckpointsAgreeOnTheFieldsTheRecordingHolds) {
   EXPECT_TRUE(zorka::app::checkpoint_agrees(Checkpoint{std::nullopt, 9}, actual));
   EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{5, 8}, actual));
   EXPECT_FALSE(zorka::app::checkpoint_agrees(Checkpoint{4, std::nullopt}, actual));
+}
+
+}  // namespace
+
+namespace {
+
+using zorka::app::RecordingReader;
+
+// A last line without its line end is left out, and said to be cut, however
+// the file is read; anything before it still has to be well formed.
+TEST(Recording, ACutOffLastLineIsLeftOutAndNamed) {
+  const std::string whole = "zorka recording 1\nseed 3\nkey 20 rng=1\nkey 0d\n";
+  const struct {
+    std::string tail;
+    std::string says;
+  } cases[] = {
+      {"key 3", "the file ends in the middle of it"},
+      {"key 32 rng=00000089 sum=b6", "the file ends in the middle of it"},
+      {"end", "the file ends in the middle of it"},
+      {std::string(5000, '\0'), "the file ends in NUL bytes"},
+      {"ke" + std::string(3, '\0'), "the file ends in NUL bytes"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = whole + c.tail;
+    for (const std::size_t piece : {text.size(), std::size_t{1}, std::size_t{5}}) {
+      RecordingReader reader;
+      for (std::size_t at = 0; at < text.size(); at += piece) reader.feed(std::string_view(text).substr(at, piece));
+      auto result = reader.finish();
+      const auto* recording = std::get_if<Recording>(&result);
+      ASSERT_NE(recording, nullptr) << std::get<RecordingError>(result).message;
+      EXPECT_EQ(recording->keys.size(), 2U);
+      EXPECT_FALSE(recording->ended);
+      ASSERT_TRUE(recording->cut.has_value());
+      EXPECT_EQ(recording->cut->line, 5U);
+      EXPECT_NE(recording->cut->message.find(c.says), std::string::npos) << recording->cut->message;
+    }
+  }
+  EXPECT_FALSE(parse_ok(whole).cut.has_value());
+  // NUL bytes that more text follows are damage, not padding.
+  const auto damaged = parse_recording(whole + std::string(3, '\0') + "key 20\n");
+  ASSERT_NE(std::get_if<RecordingError>(&damaged), nullptr);
+  EXPECT_EQ(std::get<RecordingError>(damaged).line, 5U);
+  // So is a line far longer than any recording has.
+  const auto long_line = parse_recording(whole + "# " + std::string(10000, 'x') + "\n");
+  ASSERT_NE(std::get_if<RecordingError>(&long_line), nullptr);
+  EXPECT_NE(std::get<RecordingError>(long_line).message.find("too long"), std::string::npos);
 }
 
 }  // namespace

@@ -59,12 +59,13 @@ struct RecordedGame {
 };
 
 // Plays seed and keys headless while recording to `path`.
-inline RecordedGame record_game(std::uint8_t seed, const std::string& keys, const std::string& path) {
+inline RecordedGame record_game(std::uint8_t seed, const std::string& keys, const std::string& path,
+                                Language language = Language::ja) {
   machine::Machine machine;
   machine.clock.seconds = seed;
   headless::ScriptDriver driver(keys);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, text_set(language));
   app::RecordingWriter writer(path);
   RecordedGame result;
   {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/file_io.hpp"
+#include "app/output_file.hpp"
 #include "app/recording.hpp"
-#include "app/recording_output.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ using zorka::testing::TempDir;
 
 // Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk.
 const std::string kKeys = "445 \r\r6666222244448888663322";
-constexpr int kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
+constexpr std::uint64_t kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
 
 // Replaces the key byte on one line of a recording.
 std::string edit_key(const std::string& text, int line, const std::string& key) {
@@ -130,6 +130,67 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
       << run.err;
 }
 
+// Sets one checkpoint field ("sum=" or "state=") of a key line to zero.
+std::string zero_field(const std::string& text, int line, const std::string& field) {
+  std::size_t start = 0;
+  for (int i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  const std::size_t at = text.find(field, start);
+  EXPECT_LT(at, text.find('\n', start)) << "line " << line << " has no " << field;
+  std::string edited = text;
+  edited.replace(at + field.size(), 8, "00000000");
+  return edited;
+}
+
+TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
+  TempDir dir;
+  const std::string path = dir.file("english.zrec");
+  std::string keys = "904 \r\r";  // a frail character who passes in every fight
+  for (int i = 0; i < 400; ++i) keys += "6 \r";
+  const auto game = record_game(1, keys, path, zorka::Language::en);
+  ASSERT_TRUE(game.ended);
+  const std::string text = slurp(path);
+  EXPECT_NE(text.find("\nseed 1\nlang en\nkey "), std::string::npos) << text.substr(0, 200);
+  const auto parsed = zorka::app::parse_recording(text);
+  ASSERT_TRUE(std::holds_alternative<zorka::app::Recording>(parsed));
+  EXPECT_EQ(std::get<zorka::app::Recording>(parsed).language, zorka::Language::en);
+
+  // In its own language, screens and all.
+  auto run = run_zorka("--headless --replay " + path + " --screen", dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, game.screen);
+  EXPECT_EQ(run.out.rfind("Bye-bye-kiiin!\npresented by.", 0), 0U) << run.out;
+
+  // In Japanese: other screens, the same game to the same end.
+  run = run_zorka("--headless --replay " + path + " --lang ja --screen", dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("ばいばいき〜ん！\npresented by.", 0), 0U) << run.out;
+
+  // A screen checksum that disagrees stops the replay in the recorded
+  // language only; a game checksum that disagrees stops it in both.
+  const int line = 40;
+  const std::string bad_sum = dir.file("bad_sum.zrec");
+  spit(bad_sum, zero_field(text, line, "sum="));
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum, dir).status, 4);
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang en", dir).status, 4);
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang ja", dir).status, 0);
+  const std::string bad_state = dir.file("bad_state.zrec");
+  spit(bad_state, zero_field(text, line, "state="));
+  run = run_zorka("--headless --replay " + bad_state + " --lang ja", dir);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err.rfind("zorka: " + bad_state + ": line " + std::to_string(line) + ": ", 0), 0U) << run.err;
+}
+
+TEST(Replay, AJapaneseRecordingNamesNoLanguageAndShowsInEnglish) {
+  TempDir dir;
+  const std::string path = dir.file("japanese.zrec");
+  record_game(42, kKeys, path);
+  EXPECT_EQ(slurp(path).find("lang"), std::string::npos);
+  const auto run = run_zorka("--headless --replay " + path + " --lang en --screen", dir);
+  EXPECT_EQ(run.status, 3) << run.err;  // the recording is of an interrupted game
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("  Miltran: \"Zorka\"  Chapter 2\n", 0), 0U) << run.out;
+}
+
 TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   TempDir dir;
   const struct {
@@ -138,7 +199,8 @@ TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   } cases[] = {
       {"zorka recording 9\nseed 1\n", ": line 1: recording version '9' is not supported"},
       {"zorka recording 1\nseed 300\n", ": line 2: bad seed"},
-      {"zorka recording 1\nseed 1\nkey 20\nkey 2", ": line 4: the line is cut off"},
+      {"zorka recording 1\nseed 1\nkey 20\n\nkey 20 junk\nkey 2", ": line 5: unexpected 'junk'"},
+      {"zorka recording 1\nsee", ": line 2: the line is cut off"},
       {std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0",
                    10),
@@ -187,9 +249,12 @@ TEST(Replay, ARecordingNeverOverwritesAFile) {
   TempDir dir;
   const std::string path = dir.file("taken.zrec");
   spit(path, "precious\n");
-  EXPECT_THROW(zorka::app::NewFile{path}, zorka::app::FileError);
+  using zorka::app::OutputKind;
+  using zorka::app::OutputMode;
+  EXPECT_THROW((zorka::app::OutputFile{path, OutputKind::new_name, OutputMode::journal}), zorka::app::FileError);
+  EXPECT_THROW((zorka::app::OutputFile{path, OutputKind::new_name}), zorka::app::FileError);
   try {
-    zorka::app::NewFile file(path);
+    zorka::app::OutputFile file(path, OutputKind::new_name, OutputMode::journal);
   } catch (const zorka::app::FileError& error) {
     EXPECT_NE(std::string(error.what()).find("exists"), std::string::npos) << error.what();
   }

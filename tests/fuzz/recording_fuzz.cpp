@@ -42,7 +42,7 @@ int replay(const app::Recording& recording) {
   machine.clock.seconds = recording.seed;
   headless::ScriptDriver driver(app::recorded_keys(recording));
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, text_set(recording.language));
   app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
   int status = 0;
   bool ended = false;
@@ -85,13 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(string.is_string());
 
   const auto parsed = app::parse_recording(text);
+  // Read in pieces, as from a file, the text gives the same answer.
+  app::RecordingReader pieces;
+  for (std::size_t at = 0; at < text.size(); at += 1 + at % 7) pieces.feed(text.substr(at, 1 + at % 7));
+  const auto in_pieces = pieces.finish();
+  FUZZ_CHECK(in_pieces.index() == parsed.index());
   if (const auto* error = std::get_if<app::RecordingError>(&parsed)) {
-    FUZZ_CHECK(error->line >= 0);
+    FUZZ_CHECK(std::get<app::RecordingError>(in_pieces).line == error->line);
+    FUZZ_CHECK(error->line >= 1);
     FUZZ_CHECK(!error->message.empty());
     FUZZ_CHECK(error->message.find('\n') == std::string::npos);  // one line on stderr
     return 0;
   }
   const auto& recording = std::get<app::Recording>(parsed);
+  FUZZ_CHECK(same_recording(recording, std::get<app::Recording>(in_pieces)));
+  // A cut-off last line is left out; a recording without one has no cut.
+  FUZZ_CHECK(recording.cut.has_value() == (!text.empty() && text.back() != '\n'));
   const std::string written = app::format_recording(recording);
   const auto reread = app::parse_recording(written);
   FUZZ_CHECK(std::holds_alternative<app::Recording>(reread));

@@ -132,7 +132,8 @@ Final replay(const zorka::app::Recording& recording, int& status) {
   }
   status = checker.finish(ended, status);
   if (checker.desync()) {
-    std::fprintf(stderr, "replay: line %d: %s\n", checker.desync()->line, checker.desync()->message.c_str());
+    std::fprintf(stderr, "replay: line %llu: %s\n", static_cast<unsigned long long>(checker.desync()->line),
+                 checker.desync()->message.c_str());
   }
   return final_of(game, machine);
 }

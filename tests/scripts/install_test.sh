@@ -39,6 +39,7 @@ declare -A expected=(
   [usr/share/doc/zorka/README.md]=README.md
   [usr/share/doc/zorka/PHILOSOPHY.md]=docs/PHILOSOPHY.md
   [usr/share/doc/zorka/NOT-BUGS.md]=docs/NOT-BUGS.md
+  [usr/share/doc/zorka/TRANSLATION.md]=docs/TRANSLATION.md
 )
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/installed"
 printf '%s\n' "${!expected[@]}" | sort >"$tmp/expected"

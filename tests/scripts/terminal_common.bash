@@ -95,6 +95,19 @@ wait_for() {
   return 1
 }
 
+# type_until KEY TEXT: sends KEY until the pane shows TEXT. A key that
+# arrives before the game reads (while it draws, or flushes the type-ahead
+# as every read does) is thrown away, as on the original; under load a test
+# cannot see that moment, so it types again, as a player would.
+type_until() {
+  local try
+  for ((try = 0; try < 5; try++)); do
+    keys "$1"
+    wait_for "$2" 2 >/dev/null && return 0
+  done
+  wait_for "$2" 1
+}
+
 # wait_gone TEXT [SECONDS]: until the pane no longer shows TEXT.
 wait_gone() {
   local deadline=$((SECONDS + ${2:-10}))

@@ -10,6 +10,12 @@
 // Game k plays maze k % 256 with a script drawn from a generator seeded with
 // k, so a failure is reproduced by its number alone; its script is also
 // written to DIR (default: soak-failures) for `zorka --headless`.
+//
+// Every other block of four games is played in English, whose screens are
+// checked after every key as well (plain ASCII, nothing at the right edge,
+// panels as a fresh drawing would leave them). Every game the bot plays is
+// played again with the same keys in the other language, which must take the
+// same keys in the same game state, to the same end.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -23,10 +29,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <algorithm>
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "language_checks.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 #include "screen_invariants.hpp"
@@ -91,12 +99,14 @@ struct BotPlan {
   bool grind;
 };
 
-Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_plan, std::size_t max_keys) {
+// `trail`, when given, gets the state's fingerprint at every key taken.
+Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_plan, std::size_t max_keys,
+             Language language, std::vector<std::uint64_t>* trail = nullptr) {
   machine::Machine machine;
   machine.clock.seconds = seed;  // the start-up seeds from the clock's low 8 bits
   WatchedDriver driver(script);
   platform::Library lib(machine, driver);
-  Game game(lib);
+  Game game(lib, text_set(language));
   std::optional<soak::Bot> bot;
   if (bot_plan) {
     bot.emplace(game, machine.screen, bot_plan->seed, bot_plan->grind);
@@ -116,8 +126,10 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
     ++keys;
     driver.calls_since_key = 0;
     driver.bytes_since_key = 0;
+    if (trail != nullptr) trail->push_back(checks::state_fingerprint(game));
     std::string fault = checker.fault(game);
     if (fault.empty()) fault = checks::screen_fault(machine.screen);
+    if (fault.empty() && language != Language::ja) fault = checks::translated_screen_fault(game, machine.screen);
     if (!fault.empty()) throw GameFault{"after key " + std::to_string(keys) + ": " + fault};
   };
 
@@ -143,6 +155,7 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
   }
   if (outcome.fault.empty()) outcome.fault = checks::screen_fault(machine.screen);
   if (!outcome.fault.empty()) outcome.end = Outcome::End::fault;
+  if (trail != nullptr && outcome.end == Outcome::End::farewell) trail->push_back(checks::state_fingerprint(game));
   outcome.level = game.player.level;
   outcome.hp = game.player.hp;
   outcome.keys_taken = keys;
@@ -232,6 +245,8 @@ int main(int argc, char** argv) {
   Watchdog watchdog(std::chrono::seconds(60));  // far beyond any sound game, even under sanitizers
 
   long played = 0;
+  long translated = 0;  // played in English
+  long replayed = 0;    // bot games played again in the other language
   long failed = 0;
   long farewells = 0;
   long victories = 0;
@@ -251,9 +266,27 @@ int main(int argc, char** argv) {
     const std::string script =
         guided ? std::string() : soak::random_script(static_cast<std::uint64_t>(number), options.max_keys);
     watchdog.start_game(number);
+    const Language language = (number / 4) % 2 == 1 ? Language::en : Language::ja;
+    std::vector<std::uint64_t> trail;
     Outcome outcome =
         play(seed, script, guided ? std::optional<BotPlan>({static_cast<std::uint64_t>(number), grind}) : std::nullopt,
-             grind ? options.max_keys * 5 : options.max_keys);
+             grind ? options.max_keys * 5 : options.max_keys, language, guided ? &trail : nullptr);
+    if (guided && outcome.end != Outcome::End::fault) {
+      // The bot's keys again, in the other language: the same game, key by key.
+      const Language other = language == Language::ja ? Language::en : Language::ja;
+      std::vector<std::uint64_t> other_trail;
+      const Outcome again = play(seed, outcome.keys, std::nullopt, outcome.keys.size(), other, &other_trail);
+      ++replayed;
+      const auto [mine, theirs] = std::mismatch(trail.begin(), trail.end(), other_trail.begin(), other_trail.end());
+      if (again.end == Outcome::End::fault) {
+        outcome.fault = "in " + std::string(language_code(other)) + ": " + again.fault;
+      } else if (mine != trail.end() || theirs != other_trail.end() || again.end != outcome.end) {
+        outcome.fault = "the same keys in " + std::string(language_code(other)) + " part at key " +
+                        std::to_string(mine - trail.begin() + 1) + " of " + std::to_string(trail.size());
+      }
+      if (!outcome.fault.empty()) outcome.end = Outcome::End::fault;
+    }
+    if (language != Language::ja) ++translated;
     ++played;
     keys_taken += outcome.keys_taken;
     if (outcome.level != 100) best_level = std::max<int>(best_level, outcome.level);
@@ -276,6 +309,8 @@ int main(int argc, char** argv) {
       "soak: %ld games in %.1fs (%.0f games/s), %zu keys taken; %ld reached the farewell (%ld deaths, %ld "
       "victories), highest level short of victory %d\n",
       played, elapsed, played / (elapsed > 0 ? elapsed : 1), keys_taken, farewells, deaths, victories, best_level);
+  std::printf("soak: %ld games in English; %ld bot games played again in the other language, the same game\n",
+              translated, replayed);
   std::printf("%ld passed, %ld failed\n", played - failed, failed);
   return failed == 0 && played > 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
+#include "machine/sjis.hpp"
 
 namespace zorka::soak {
 
@@ -21,7 +22,11 @@ class Bot {
   // A grinding bot never heads for the exit: it fights on, up to the
   // highest level and the caps on experience, hp and potions.
   Bot(const Game& game, const machine::TextScreen& screen, std::uint64_t seed, bool grind = false)
-      : game_(game), screen_(screen), rng_(seed), grind_(grind) {
+      : game_(game),
+        screen_(screen),
+        return_prompt_(sjis::to_utf8(game.text(TextId::PROMPT_RETURN))),
+        rng_(seed),
+        grind_(grind) {
     // Abilities that add up to 13, each 0..9.
     for (;;) {
       plan_[0] = static_cast<char>(below(10));
@@ -38,7 +43,7 @@ class Bot {
   char next(machine::WaitFor what) {
     if (below(100) < 4) return junk();
     if (what == machine::WaitFor::key_matrix) {
-      return screen_.row_text(23).find("リターン") != std::string::npos ? '\r' : ' ';
+      return screen_.row_text(23).find(return_prompt_) != std::string::npos ? '\r' : ' ';
     }
     const PlayerState& p = game_.player;
     if (p.level == 0) return static_cast<char>('0' + plan_[planned_++ % 3]);
@@ -134,6 +139,7 @@ class Bot {
 
   const Game& game_;
   const machine::TextScreen& screen_;
+  std::string return_prompt_;  // as the screen shows it, in the game's language
   std::mt19937_64 rng_;
   bool grind_ = false;
   char plan_[3] = {};

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,11 @@ class Device {
   [[nodiscard]] virtual bool reports_releases() const = 0;
   // True when the device can report the pointer.
   [[nodiscard]] virtual bool has_mouse() const { return false; }
+  // Sees what the user does while show() waits because the screen cannot be
+  // shown (a terminal too small for it), which is otherwise dropped; it may
+  // throw machine::InputEnded to end the wait. Null for none.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the hook
+  virtual void on_hidden_events(std::function<void(const Event&)> /*hook*/) {}
   // Starts or stops the pointer reports; a device that must take something
   // from the user for them (a terminal's own text selection) does so only
   // while they are on.

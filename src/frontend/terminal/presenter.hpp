@@ -4,8 +4,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/terminal/view_layout.hpp"
 #include "machine/text_screen.hpp"
@@ -40,6 +42,11 @@ class Presenter {
   // Has the terminal report the mouse, or stop; the reports arrive with the
   // input. The terminal stops them whenever it is restored.
   virtual void set_mouse_tracking(bool /*on*/) {}
+  // Sees the bytes the terminal sends while show() waits for a terminal large
+  // enough (they are dropped after it); it may throw machine::InputEnded to
+  // end the wait.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the hook
+  virtual void on_hidden_input(std::function<void(std::string_view)> /*hook*/) {}
   // Where the text screen stands in the terminal as last shown.
   [[nodiscard]] virtual ViewLayout view() const { return layout_view(machine::kRows, machine::kColumns, false); }
 };

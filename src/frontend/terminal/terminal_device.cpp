@@ -12,6 +12,16 @@ void TerminalDevice::wait(std::optional<live::Clock::time_point> deadline) {
   presenter_.wait(deadline);
 }
 
+void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) {
+  if (!hook) {
+    presenter_.on_hidden_input(nullptr);
+    return;
+  }
+  presenter_.on_hidden_input([hook = std::move(hook)](std::string_view bytes) {
+    for (const char c : bytes) hook(live::Event::character(static_cast<std::uint8_t>(c)));
+  });
+}
+
 void TerminalDevice::poll(std::vector<live::Event>& events) {
   const std::string bytes = presenter_.read_input();
   const live::Clock::time_point now = presenter_.now();

@@ -32,6 +32,8 @@ class TerminalDevice : public live::Device {
   [[nodiscard]] bool reports_releases() const override { return releases_seen_; }
   [[nodiscard]] bool has_mouse() const override { return presenter_.mouse_available(); }
   void track_mouse(bool on) override { presenter_.set_mouse_tracking(on); }
+  // The bytes typed meanwhile, each as the character it is.
+  void on_hidden_events(std::function<void(const live::Event&)> hook) override;
 
  private:
   void take_key(const KeyEvent& key, std::vector<live::Event>& events);

@@ -2,6 +2,7 @@
 #include "frontend/terminal/terminal_screen.hpp"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 
 #include "frontend/terminal/cell_glyph.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
+#include "frontend/terminal/sgr_squeeze.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
@@ -42,6 +44,35 @@ std::string capability(const char* name) {
   char* value = ::tigetstr(const_cast<char*>(name));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return value;
+}
+
+// newterm on an output that is not the terminal: ncurses cannot ask it for
+// the window's size, so the size is handed over in LINES and COLUMNS (and
+// the user's own values put back after).
+SCREEN* newterm_of_window_size(const char* type, FILE* output) {
+  winsize size{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return ::newterm(type, output, stdin);
+  }
+  const auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+  };
+  const std::optional<std::string> lines = saved("LINES");
+  const std::optional<std::string> columns = saved("COLUMNS");
+  ::setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
+  ::setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
+  SCREEN* screen = ::newterm(type, output, stdin);
+  const auto put_back = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  };
+  put_back("LINES", lines);
+  put_back("COLUMNS", columns);
+  return screen;
 }
 
 void write_all(int fd, std::string_view bytes) {
@@ -86,14 +117,22 @@ std::vector<std::string> wrap(std::string_view text, int width) {
 struct TerminalScreen::Impl {
   SCREEN* screen = nullptr;
   termios saved{};
+  termios raw_mode{};  // the settings while the game runs
+  // ncurses writes into this pipe, in many small pieces; each frame leaves
+  // it for the terminal in one write.
+  int output_pipe[2] = {-1, -1};
+  FILE* output = nullptr;
+  SgrSqueeze squeeze;
   std::optional<SignalWatch> signals;
   bool open = false;
   bool colors = false;
   bool alternate_screen = false;  // the terminal restores its old contents on exit
+  bool erase_in_colour = false;   // clearing fills with the background colour (bce)
   int cursor_shown = -1;          // as last set with curs_set
   bool mouse_available = false;
   bool mouse_tracking = false;  // the terminal has been told to report the mouse
   std::string reset;            // what a crash writes to restore the terminal, mouse aside
+  std::function<void(std::string_view)> hidden_input;
 
   const machine::TextScreen* last = nullptr;
   // What the terminal shows now, so an unchanged screen costs nothing.
@@ -102,6 +141,7 @@ struct TerminalScreen::Impl {
   int drawn_cursor_column = -1;
   bool drawn_cursor_visible = false;
   bool dirty = true;
+  bool ring = false;  // a bell goes out with the next frame
   ViewLayout view;
 
   void start();
@@ -118,6 +158,10 @@ struct TerminalScreen::Impl {
   void draw_too_small();
   void put(int y, int x, wchar_t ch, const machine::Attribute& attr);
   void set_cursor(bool visible);
+  // Sends what ncurses has written, then `after`, in one write; `last` before
+  // the terminal is handed back.
+  void send(std::string_view after = {}, bool last = false);
+  void close_output();
   [[nodiscard]] std::string final_text() const;
 };
 
@@ -139,26 +183,44 @@ void TerminalScreen::Impl::start() {
   // The frontend reads keys itself and takes the signals below; the handlers
   // must be in place before ncurses looks for free signals to take.
   signals.emplace(kInputFd, saved, "\x1b[m\r\n");
-#if NCURSES_VERSION_MAJOR > 5 || (NCURSES_VERSION_MAJOR == 5 && NCURSES_VERSION_MINOR >= 9)
-  ::use_tioctl(TRUE);  // the window size from the terminal, not from LINES/COLUMNS
+  // pipe and fcntl rather than pipe2, which macOS lacks.
+  if (::pipe(output_pipe) != 0 || ::fcntl(output_pipe[0], F_SETFD, FD_CLOEXEC) != 0 ||
+      ::fcntl(output_pipe[1], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(output_pipe[0], F_SETFL, O_NONBLOCK) != 0 ||
+      (output = ::fdopen(output_pipe[1], "w")) == nullptr) {
+    close_output();
+    signals.reset();
+    throw TerminalError(std::string("cannot set up the terminal output: ") + std::strerror(errno));
+  }
+#ifdef F_SETPIPE_SZ
+  // Room for far more than a frame, so ncurses never waits on the pipe.
+  (void)::fcntl(output_pipe[1], F_SETPIPE_SZ, 1 << 20);
 #endif
-  screen = ::newterm(type, stdout, stdin);
+  screen = newterm_of_window_size(type, output);
   if (screen == nullptr) {
+    close_output();
     signals.reset();
     throw TerminalError(std::string("unknown terminal type '") + type + "' (TERM)");
   }
   ::set_term(screen);
   open = true;
+  // ncurses' output is not the terminal, so the terminal's modes are set
+  // here: raw, no echo, no newline translation either way.
+  raw_mode = saved;
+  raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  raw_mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  raw_mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  raw_mode.c_cc[VMIN] = 1;
+  raw_mode.c_cc[VTIME] = 0;
+  ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
   if (capability("cup").empty()) {
     throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
   }
   alternate_screen = !capability("smcup").empty();
+  erase_in_colour = ::tigetflag(const_cast<char*>("bce")) > 0;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   reset = capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
   signals->set_reset(reset);
   mouse_available = terminal_reports_mouse(capability("kmous"), type);
 
-  ::raw();
-  ::noecho();
   ::nonl();
   ::intrflush(stdscr, FALSE);
   ::typeahead(-1);  // never cut an update short because keys are waiting
@@ -170,6 +232,10 @@ void TerminalScreen::Impl::start() {
     // The bright half of a 16-colour palette is nearer the console's full
     // colours; the palette itself is never changed.
     const short bright = COLORS >= 16 ? 8 : 0;
+    // The game's own text colour, white on black, is ncurses' normal one:
+    // blanks are cleared in it and no refresh switches away from it and
+    // back.
+    ::assume_default_colors(COLOR_WHITE + bright, COLOR_BLACK);
     for (short c = 0; c < 8; ++c) {
       const short colour = c == 0 ? COLOR_BLACK : static_cast<short>(kCursesColor[c] + bright);
       ::init_pair(static_cast<short>(kPlainPair + c), colour, COLOR_BLACK);
@@ -181,8 +247,7 @@ void TerminalScreen::Impl::start() {
 
 void TerminalScreen::Impl::set_mouse_tracking(bool on) {
   if (!open || on == mouse_tracking) return;
-  // curses has sent all it had by now (every update ends in a refresh).
-  write_all(kOutputFd, on ? kMouseTrackingOn : kMouseTrackingOff);
+  send(on ? kMouseTrackingOn : kMouseTrackingOff);
   mouse_tracking = on;
   if (signals) signals->set_reset(restore_sequence(reset, mouse_tracking));
 }
@@ -194,13 +259,41 @@ void TerminalScreen::Impl::set_cursor(bool visible) {
   cursor_shown = want;
 }
 
+void TerminalScreen::Impl::send(std::string_view after, bool last) {
+  std::string bytes;
+  if (output != nullptr) std::fflush(output);
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(output_pipe[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  std::string out = squeeze.feed(bytes, last);
+  out += after;
+  write_all(kOutputFd, out);
+}
+
+void TerminalScreen::Impl::close_output() {
+  if (output != nullptr) {
+    std::fclose(output);  // closes the pipe's writing end too
+    output = nullptr;
+    output_pipe[1] = -1;
+  }
+  for (int& fd : output_pipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
 void TerminalScreen::Impl::handle_signals() {
   if (!signals) return;
   signals->drain();
   if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{128 + sig};
   if (signals->take_continue()) {
     // Back from a stop: the shell may have changed the terminal meanwhile.
-    ::reset_prog_mode();
+    ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
+    squeeze.forget();
     ::clearok(curscr, TRUE);
     dirty = true;
   }
@@ -212,7 +305,13 @@ void TerminalScreen::Impl::apply_resize() {
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     ::resizeterm(size.ws_row, size.ws_col);
   }
-  ::clearok(curscr, TRUE);
+  if (erase_in_colour) {
+    ::clearok(curscr, TRUE);  // one clear in black, then what is not blank
+  } else {
+    // Clearing would leave the terminal's own background, to be painted
+    // black after: instead every cell is written once.
+    ::redrawwin(stdscr);
+  }
   dirty = true;
 }
 
@@ -242,6 +341,7 @@ void TerminalScreen::Impl::show(const machine::TextScreen& s, bool may_block) {
       char buffer[256];
       const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw machine::InputEnded{kHangUpStatus};
+      if (n > 0 && hidden_input) hidden_input(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
   }
   draw(s);
@@ -251,7 +351,11 @@ void TerminalScreen::Impl::put(int y, int x, wchar_t ch, const machine::Attribut
   attr_t attrs = A_NORMAL;
   short pair = 0;
   if (colors) {
-    pair = static_cast<short>((a.mode == machine::Mode::reverse ? kReversePair : kPlainPair) + a.color);
+    if (a.mode == machine::Mode::reverse) {
+      pair = static_cast<short>(kReversePair + a.color);
+    } else if (a.color != 7) {
+      pair = static_cast<short>(kPlainPair + a.color);
+    }  // white on black is pair 0
     if (a.mode == machine::Mode::blink) attrs |= A_BLINK;
   } else if (a.color == 0) {
     ch = L' ';  // black on black shows nothing
@@ -303,6 +407,9 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   ::leaveok(stdscr, cursor_on_view ? FALSE : TRUE);
   set_cursor(cursor_on_view);
   ::wrefresh(stdscr);
+  if (ring) ::beep();
+  ring = false;
+  send();
   drawn_generation = s.generation();
   drawn_cursor_row = s.cursor_row();
   drawn_cursor_column = s.cursor_column();
@@ -324,6 +431,7 @@ void TerminalScreen::Impl::draw_too_small() {
   }
   set_cursor(false);
   ::wrefresh(stdscr);
+  send();
   dirty = true;  // the game screen is drawn afresh once it fits
 }
 
@@ -375,14 +483,14 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     }
   }
   ::endwin();
-  std::fflush(stdout);
   if (mouse_tracking) {
-    write_all(kOutputFd, kMouseTrackingOff);
+    cursor_below.insert(0, kMouseTrackingOff);
     mouse_tracking = false;
   }
-  write_all(kOutputFd, cursor_below);
+  send(cursor_below, true);
   ::delscreen(screen);
   screen = nullptr;
+  close_output();
   ::tcsetattr(kInputFd, TCSADRAIN, &saved);
   signals.reset();
   // The terminal has put back what it showed before the game: write the
@@ -405,8 +513,14 @@ TerminalScreen::~TerminalScreen() { impl_->finish(false); }
 void TerminalScreen::show(const machine::TextScreen& screen) { impl_->show(screen, true); }
 
 void TerminalScreen::bell(const machine::TextScreen& screen) {
+  // The beep goes out in the same write as the frame it belongs to.
+  impl_->ring = true;
   impl_->show(screen, true);
-  if (impl_->open) ::beep();
+  if (impl_->ring && impl_->open) {
+    ::beep();
+    impl_->send();
+  }
+  impl_->ring = false;
 }
 
 TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadline) {
@@ -443,6 +557,10 @@ std::string TerminalScreen::read_input() {
 }
 
 void TerminalScreen::check_signals() { impl_->handle_signals(); }
+
+void TerminalScreen::on_hidden_input(std::function<void(std::string_view)> hook) {
+  impl_->hidden_input = std::move(hook);
+}
 
 bool TerminalScreen::mouse_available() const { return impl_->mouse_available; }
 

@@ -12,10 +12,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "frontend/live/device.hpp"
 #include "frontend/terminal/presenter.hpp"
@@ -40,7 +42,7 @@ class TerminalScreen : public Presenter {
   ~TerminalScreen() override;
 
   // Brings the screen to the terminal; only cells that changed since the
-  // last time are sent. The screen must outlive this object, which redraws
+  // last time are sent, each colour change once, all in one write. The screen must outlive this object, which redraws
   // it after a resize. While the terminal is smaller than 80 x 24 a message
   // asks for a larger one and this blocks, discarding keys, until it is.
   void show(const machine::TextScreen& screen) override;
@@ -54,6 +56,10 @@ class TerminalScreen : public Presenter {
   std::string read_input() override;
   // Throws machine::InputEnded if a terminating signal has arrived.
   void check_signals();
+  // Sees what the terminal sends while show() waits for a terminal large
+  // enough (those keys are dropped after it); it may throw
+  // machine::InputEnded to end the wait, as a replay's q does.
+  void on_hidden_input(std::function<void(std::string_view)> hook) override;
 
   // The terminal type is known to report the mouse.
   [[nodiscard]] bool mouse_available() const override;

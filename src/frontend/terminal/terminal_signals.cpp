@@ -22,15 +22,42 @@ termios g_saved{};
 std::array<char, 256> g_reset{};
 volatile std::sig_atomic_t g_reset_size = 0;
 
-constexpr int kNoted[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT};
+// Every signal whose default action ends the process, so that none of them
+// leaves the terminal in the game's modes: those sent to end the game (and
+// the two that mean a redraw) are noted; the faults are crashes.
+constexpr int kNoted[] = {SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                          SIGPIPE,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+                          SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                          SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+                          SIGEMT,
+#endif
+#ifdef SIGLOST
+                          SIGLOST,
+#endif
+                          SIGWINCH,  SIGCONT};
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer reports faults from its own handlers; keep them.
-constexpr int kCrashes[] = {SIGABRT};
+constexpr int kCrashes[] = {SIGABRT, SIGTRAP, SIGSYS};
 #else
-constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 #endif
-constexpr std::size_t kHandled = std::size(kNoted) + std::size(kCrashes);
-std::array<struct sigaction, kHandled> g_previous{};
+// Handlers in place before, by signal number (real-time signals included).
+std::array<struct sigaction, NSIG> g_previous{};
+std::array<bool, NSIG> g_installed{};
+
+// The real-time signals end the process by default too; all of them are noted.
+template <typename Each>
+void for_each_noted(Each each) {
+  for (const int sig : kNoted) each(sig);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig) each(sig);
+#endif
+}
 
 void wake() {
   const int saved_errno = errno;
@@ -60,15 +87,18 @@ void on_crash(int sig) {
   ::raise(sig);
 }
 
-void install(int sig, void (*handler)(int), int flags, struct sigaction& previous) {
-  // A signal the caller set to be ignored (nohup, a background job) stays ignored.
-  ::sigaction(sig, nullptr, &previous);
+void install(int sig, void (*handler)(int), int flags) {
+  if (sig <= 0 || sig >= NSIG || g_installed[static_cast<std::size_t>(sig)]) return;
+  struct sigaction& previous = g_previous[static_cast<std::size_t>(sig)];
+  // A signal the caller set to be ignored (nohup, a background job, a
+  // file-size limit that is to fail writes instead) stays ignored.
+  if (::sigaction(sig, nullptr, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(sig, &action, &previous);
+  if (::sigaction(sig, &action, nullptr) == 0) g_installed[static_cast<std::size_t>(sig)] = true;
 }
 }  // namespace
 
@@ -88,15 +118,16 @@ SignalWatch::SignalWatch(int tty_fd, const termios& saved, std::string_view rese
   g_saved = saved;
   set_reset(reset);
 
-  std::size_t i = 0;
-  for (const int sig : kNoted) install(sig, on_noted, SA_RESTART, g_previous[i++]);
-  for (const int sig : kCrashes) install(sig, on_crash, SA_RESETHAND, g_previous[i++]);
+  for_each_noted([](int sig) { install(sig, on_noted, SA_RESTART); });
+  for (const int sig : kCrashes) install(sig, on_crash, SA_RESETHAND);
 }
 
 SignalWatch::~SignalWatch() {
-  std::size_t i = 0;
-  for (const int sig : kNoted) ::sigaction(sig, &g_previous[i++], nullptr);
-  for (const int sig : kCrashes) ::sigaction(sig, &g_previous[i++], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    const auto i = static_cast<std::size_t>(sig);
+    if (g_installed[i]) ::sigaction(sig, &g_previous[i], nullptr);
+    g_installed[i] = false;
+  }
   g_tty_fd = -1;
   ::close(g_wake_read);
   ::close(g_wake_write);

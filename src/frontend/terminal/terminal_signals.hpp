@@ -1,13 +1,16 @@
 // Signals while the terminal is in the game's hands.
 //
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside, SIGWINCH and SIGCONT
-// are only noted (and wake the frontend through a pipe), so the game ends or
-// redraws at its next wait with the terminal restored in the ordinary way;
-// one that was set to be ignored stays ignored.
-// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the terminal's
-// saved settings back and writes its reset sequence from the handler, then
-// lets the signal take its course. The handlers in place before are back
-// once the watch ends.
+// Every signal whose default action would end the process is taken, so that
+// none leaves the terminal in the game's modes. Those sent to end the game
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+// SIGXCPU, SIGXFSZ, the profiling timers, SIGIO, the real-time signals and
+// the system's own such), SIGWINCH and SIGCONT are only noted (and wake the
+// frontend through a pipe), so the game ends or redraws at its next wait
+// with the terminal restored in the ordinary way; one that was set to be
+// ignored stays ignored. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS) puts the terminal's saved settings back and writes its
+// reset sequence from the handler, then lets the signal take its course.
+// The handlers in place before are back once the watch ends.
 #pragma once
 
 #include <termios.h>

@@ -1,0 +1,104 @@
+// The one way out for every file a run writes: an export appears under its
+// name only when committed, and never over a file that is there.
+#include "app/output_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/file_io.hpp"
+#include "app/replay_fixture.hpp"
+
+namespace {
+
+using zorka::app::OutputFile;
+using zorka::app::OutputKind;
+using zorka::app::OutputMode;
+using zorka::testing::slurp;
+using zorka::testing::spit;
+using zorka::testing::TempDir;
+
+std::size_t entries(const TempDir& dir) {
+  const auto it = std::filesystem::directory_iterator(dir.file(""));
+  return static_cast<std::size_t>(std::distance(begin(it), end(it)));
+}
+
+TEST(OutputFile, AnExportTakesItsNameOnlyWhenCommitted) {
+  TempDir dir;
+  const std::string path = dir.file("out.cast");
+  {
+    OutputFile out(path, OutputKind::new_name);
+    out.write("half a cast");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(entries(dir), 0U);  // the temporary went with it
+  {
+    OutputFile out(path, OutputKind::new_name);
+    out.write("a cast\n");
+    EXPECT_TRUE(out.commit()) << out.failure();
+  }
+  EXPECT_EQ(slurp(path), "a cast\n");
+  EXPECT_EQ(entries(dir), 1U);
+  EXPECT_THROW(OutputFile(path, OutputKind::new_name), zorka::app::FileError);
+}
+
+TEST(OutputFile, ANameTakenMeanwhileIsNotOverwritten) {
+  TempDir dir;
+  const std::string path = dir.file("out.cast");
+  OutputFile out(path, OutputKind::new_name);
+  out.write("the cast\n");
+  spit(path, "someone else's\n");
+  EXPECT_FALSE(out.commit());
+  EXPECT_NE(out.failure().find("the file exists"), std::string::npos) << out.failure();
+  EXPECT_EQ(slurp(path), "someone else's\n");
+  EXPECT_EQ(entries(dir), 1U);
+}
+
+TEST(OutputFile, AStreamReplacesAnOrdinaryFileButNotALink) {
+  TempDir dir;
+  const std::string path = dir.file("game.bin");
+  spit(path, "old stream\n");
+  {
+    OutputFile out(path, OutputKind::replaceable);
+    out.write("new stream\n");
+    EXPECT_EQ(slurp(path), "old stream\n");  // until the run is done
+    EXPECT_TRUE(out.commit());
+  }
+  EXPECT_EQ(slurp(path), "new stream\n");
+  std::filesystem::create_symlink(path, dir.file("link"));
+  EXPECT_THROW(OutputFile(dir.file("link"), OutputKind::replaceable), zorka::app::FileError);
+  EXPECT_EQ(slurp(path), "new stream\n");
+  OutputFile null("/dev/null", OutputKind::replaceable);  // written in place
+  null.write("gone\n");
+  EXPECT_TRUE(null.commit());
+}
+
+TEST(OutputFile, AJournalIsThereAtOnceAndGrowsWithEveryWrite) {
+  TempDir dir;
+  const std::string path = dir.file("game.zrk");
+  OutputFile out(path, OutputKind::new_name, OutputMode::journal);
+  out.write("line 1\n");
+  EXPECT_EQ(slurp(path), "line 1\n");
+  out.write("line 2\n");
+  out.sync();
+  EXPECT_EQ(slurp(path), "line 1\nline 2\n");
+  EXPECT_TRUE(out.failure().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string path = dir.file("game.bin");
+  spit(path, "old\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  OutputFile out(path, OutputKind::replaceable);
+  out.write("new\n");
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
