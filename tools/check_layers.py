@@ -32,12 +32,6 @@ LAYERS = {
                       "web"]),
 }
 
-# Single headers a layer may use from a layer it otherwise may not.
-EXCEPTIONS = {
-    # The compile-time Shift-JIS literal of the game's texts.
-    ("game", "machine/sjis.hpp"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inc"}
 
@@ -76,7 +70,7 @@ def check(root):
             used = layer_of(target)
             if used is None:
                 problems.append(f"src/{relative}:{number}: includes \"{target}\", which is in no layer")
-            elif used not in allowed and (own, target) not in EXCEPTIONS:
+            elif used not in allowed:
                 problems.append(f"src/{relative}:{number}: the {own} layer includes \"{target}\" "
                                 f"from the {used} layer (it may use: {', '.join(sorted(allowed))})")
     return problems

@@ -1,6 +1,6 @@
 #include "app/asciicast_painter.hpp"
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::app {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::machine {
 namespace {

@@ -1,8 +1,8 @@
 // Keyboard, waiting and the two key prompts. Every read and pause first
 // discards the type-ahead, so a key typed before the game asked is never
 // used. Waiting blocks in the driver; nothing here spins.
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::platform {
 

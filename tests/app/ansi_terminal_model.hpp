@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::testing {
 

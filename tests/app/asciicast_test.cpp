@@ -9,8 +9,8 @@
 #include "app/ansi_terminal_model.hpp"
 #include "app/asciicast_painter.hpp"
 #include "app/asciicast_writer.hpp"
-#include "machine/sjis.hpp"
 #include "machine/text_screen.hpp"
+#include "text/sjis.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "core/game.hpp"
 #include "game/stream_text.hpp"
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
+#include "text/sjis.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/game_harness.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using zorka::monster_table;
 using zorka::testing::Draws;

@@ -7,7 +7,7 @@
 
 #include "game/game_harness.hpp"
 #include "game/stream_text.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::testing {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using machine::Attribute;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/sjis.hpp"
 #include "platform/library_fixture.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using zorka::testing::LibraryFixture;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
 #include "platform/library_fixture.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using machine::Machine;

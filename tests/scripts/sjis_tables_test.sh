@@ -4,7 +4,7 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-tables=$root/src/machine
+tables=$root/src/text
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 python3 "$root/tools/gen_sjis_tables.py" "$tmp" >/dev/null || {

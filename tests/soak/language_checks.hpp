@@ -12,8 +12,8 @@
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::checks {
 

@@ -13,7 +13,7 @@
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::soak {
 

@@ -24,7 +24,7 @@
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::terminal {
 namespace {

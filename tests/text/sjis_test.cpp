@@ -1,4 +1,4 @@
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 #include <gtest/gtest.h>
 
