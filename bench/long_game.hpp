@@ -52,7 +52,7 @@ inline const LongGame& long_game() {
       } catch (const machine::InputEnded& ended) {
         status = ended.status;
       }
-      if (status == 0 && g.player.level == 100) {
+      if (status == zorka::kExitSuccess && g.player.level == 100) {
         LongGame found;
         found.seed = seed;
         found.keys = driver.produced();

@@ -90,7 +90,7 @@ int run_asciicast_export(const Options& options) {
   }
   out.write(result.cast);
   if (!out.commit()) throw FileError(out.failure());
-  if (result.status == headless::kScriptExhausted) {
+  if (result.status == kExitKeysRanOut) {
     // The cast is whole, but of a game that the recording does not finish.
     std::cerr << "zorka: "
               << (recording.cut ? cut_message(options.replay_file, recording, recording.keys.size())

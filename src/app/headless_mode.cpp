@@ -91,9 +91,9 @@ int run_headless(const Options& options) {
   if (writer) writer->sync();
   if (stream) stream->flush();
   // A stream or picture of a replay that disagreed with its recording is not kept.
-  if (stream_file && status != kReplayDesync && !stream_file->commit()) throw FileError(stream_file->failure());
+  if (stream_file && status != kExitReplayMismatch && !stream_file->commit()) throw FileError(stream_file->failure());
   if (options.print_screen) write_stdout(machine.screen.text());
-  if (png_file && status != kReplayDesync) {
+  if (png_file && status != kExitReplayMismatch) {
     // Blinking text in its visible phase, so the picture shows everything.
     png_file->write(encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown)));
     if (!png_file->commit()) throw FileError(png_file->failure());
@@ -101,7 +101,7 @@ int run_headless(const Options& options) {
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *checker->desync()) << '\n';
-  } else if (recording && status == headless::kScriptExhausted && recording->cut) {
+  } else if (recording && status == kExitKeysRanOut && recording->cut) {
     std::cerr << "zorka: " << cut_message(options.replay_file, *recording, checker->keys_taken()) << '\n';
   }
   return status;

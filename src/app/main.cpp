@@ -15,6 +15,7 @@
 #include "app/run_files.hpp"
 #include "app/shown_text.hpp"
 #include "app/standard_output.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ int report(std::string_view message) {
     line += (byte < 0x20 || byte == 0x7F) ? '?' : c;
   }
   std::cerr << "zorka: " << line << '\n' << std::flush;
-  return 2;
+  return zorka::kExitUsage;
 }
 
 int run(const zorka::app::Options& options) {
@@ -37,16 +38,16 @@ int run(const zorka::app::Options& options) {
     check_run_files(run_files(options), stdout_free, options.print_screen);
   }
   switch (options.action) {
-    case Action::help: write_stdout(help_text()); return 0;
-    case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return 0;
+    case Action::help: write_stdout(help_text()); return zorka::kExitSuccess;
+    case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return zorka::kExitSuccess;
     case Action::headless: return run_headless(options);
     case Action::asciicast: return run_asciicast_export(options);
     case Action::maze:
       write_stdout(*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
-      return 0;
+      return zorka::kExitSuccess;
     case Action::play: return run_play(options);
   }
-  return 0;
+  return zorka::kExitSuccess;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ int run_play(const Options& options) {
     }
   }
   // Below the farewell, on the normal screen: how to play this maze again.
-  if (status != live::kHangUpStatus) {
+  if (status != kExitHangUp) {
     std::string line =
         "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " + std::to_string(seed);
     if (writer) {

@@ -36,7 +36,7 @@ void ReplayChecker::note(std::uint64_t line, std::string message) {
 
 void ReplayChecker::stop(std::uint64_t line, std::string message) {
   note(line, std::move(message));
-  throw machine::InputEnded{kReplayDesync};
+  throw machine::InputEnded{kExitReplayMismatch};
 }
 
 void ReplayChecker::key_taken() {
@@ -56,29 +56,29 @@ void ReplayChecker::key_taken() {
 }
 
 int ReplayChecker::finish(bool game_ended, int status) {
-  if (desync_) return kReplayDesync;
+  if (desync_) return kExitReplayMismatch;
   const std::size_t fed = keys_fed_();
   if (fed > taken_) {
     const RecordedKey& skipped = recording_.keys[taken_];
     note(skipped.line, key_name(taken_, skipped.key) + " was not taken: the game was waiting for another key");
-    return kReplayDesync;
+    return kExitReplayMismatch;
   }
   if (!game_ended) {
     if (!recording_.ended) return status;  // an unfinished game, replayed as far as it went
     note(recording_.end_line, "the game wants more keys than the recording holds");
-    return kReplayDesync;
+    return kExitReplayMismatch;
   }
   if (taken_ < recording_.keys.size()) {
     const RecordedKey& extra = recording_.keys[taken_];
     note(extra.line, "the game ended before " + key_name(taken_, extra.key));
-    return kReplayDesync;
+    return kExitReplayMismatch;
   }
   if (recording_.ended) {
     const Checkpoint now = game_checkpoint(game_);
     if (!checkpoint_agrees(recording_.end_checkpoint, now, with_screen_)) {
       note(recording_.end_line,
            "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
-      return kReplayDesync;
+      return kExitReplayMismatch;
     }
   }
   return status;

@@ -15,8 +15,6 @@
 
 namespace zorka::app {
 
-inline constexpr int kReplayDesync = 4;
-
 class ReplayChecker {
  public:
   // `keys_fed` tells how many recorded keys the driver has handed to the

@@ -7,7 +7,7 @@ void ReplayDriver::viewer_event(const live::Event& event) {
   if (event.kind != live::Event::Kind::character) return;
   if (event.ch == 'q' || event.ch == 'Q' || event.ch == 0x03) {
     stopped_ = true;
-    throw machine::InputEnded{kReplayStopped};
+    throw machine::InputEnded{kExitSuccess};
   }
 }
 

@@ -15,9 +15,6 @@
 
 namespace zorka::app {
 
-// Exit status of a replay that the viewer stopped.
-inline constexpr int kReplayStopped = 0;
-
 class ReplayDriver : public headless::ScriptDriver {
  public:
   ReplayDriver(machine::Machine& machine, live::Device& device, std::string keys, const ReplayPace& pace)

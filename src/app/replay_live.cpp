@@ -44,7 +44,7 @@ int run_live_replay(const Options& options) {
     stopped = driver.stopped();
     // A replay that the viewer stopped, or whose frontend went away, is not
     // checked any further.
-    const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
+    const bool ran_its_course = game_ended || status == kExitKeysRanOut || status == kExitReplayMismatch;
     if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
     desync = checker.desync();
     frontend->device().on_hidden_events(nullptr);
@@ -55,9 +55,9 @@ int run_live_replay(const Options& options) {
     std::cerr << "zorka: " << recording_message(options.replay_file, *desync) << '\n';
   } else if (stopped) {
     write_stdout("zorka: replay stopped\n");
-  } else if (status == headless::kScriptExhausted && recording.cut) {
+  } else if (status == kExitKeysRanOut && recording.cut) {
     std::cerr << "zorka: " << cut_message(options.replay_file, recording, keys_taken) << '\n';
-  } else if (status == headless::kScriptExhausted) {
+  } else if (status == kExitKeysRanOut) {
     write_stdout("zorka: the recording ends here, before the end of the game\n");
   }
   return status;

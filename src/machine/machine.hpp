@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/calendar_clock.hpp"
+#include "machine/exit_status.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/text_screen.hpp"
 #include "machine/tick_counter.hpp"
@@ -103,7 +104,7 @@ class Driver {
 
 // Thrown by a driver when its input has run out or the user has gone away.
 struct InputEnded {
-  int status;  // exit status the program should end with
+  int status;  // the exit status the program ends with (machine/exit_status.hpp)
 };
 
 }  // namespace zorka::machine

@@ -9,6 +9,7 @@
 #include "app/asciicast_export.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(AsciicastExport, PlaysBackToTheFinalScreenOfTheGame) {
   const auto recording = zorka::app::load_recording(path);
 
   const auto result = zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{});
-  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.status, zorka::kExitKeysRanOut);
   EXPECT_FALSE(result.desync);
   const Cast cast = read_cast(result.cast);
   ASSERT_GT(cast.data.size(), 10U);
@@ -103,12 +104,12 @@ TEST(AsciicastExport, CommandLineWritesANewFileAndRefusesAnExistingOne) {
   zorka::testing::record_game(9, kKeys, path);
   const std::string out = dir.file("game.cast");
   auto run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out + " --speed 2", dir);
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;
   const std::string cast = zorka::testing::slurp(out);
   EXPECT_EQ(cast.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0U);
 
   run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out, dir);
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, zorka::kExitUsage);
   EXPECT_EQ(run.err.rfind("zorka: " + out + ": the file exists", 0), 0U) << run.err;
   EXPECT_EQ(zorka::testing::slurp(out), cast);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/run_binary.hpp"
+#include "machine/exit_status.hpp"
 
 using zorka::testing::run_zorka;
 using zorka::testing::RunResult;
@@ -49,7 +50,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   const RunResult help = run_zorka({"--help"});
-  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.status, zorka::kExitSuccess);
   EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
   for (const char* option :
        {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--lang", "--version"}) {
@@ -57,7 +58,7 @@ TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   }
   EXPECT_EQ(help.err, "");
   const RunResult version = run_zorka({"--version"});
-  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.status, zorka::kExitSuccess);
   EXPECT_EQ(version.out.rfind("zorka ", 0), 0U);
   EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
   EXPECT_EQ(version.err, "");
@@ -86,7 +87,7 @@ TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
   };
   for (const auto& args : cases) {
     const RunResult r = run_zorka(args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(args);
     EXPECT_TRUE(one_line_error(r)) << ::testing::PrintToString(args);
   }
 }
@@ -107,7 +108,7 @@ TEST_F(CommandLine, FilesThatCannotBeReadOrWrittenAreNamed) {
   };
   for (const Case& c : cases) {
     const RunResult r = run_zorka(c.args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(c.args);
     EXPECT_TRUE(one_line_error(r, c.named)) << ::testing::PrintToString(c.args);
   }
 }
@@ -115,14 +116,14 @@ TEST_F(CommandLine, FilesThatCannotBeReadOrWrittenAreNamed) {
 TEST_F(CommandLine, PlayingWithoutATerminalSuggestsHeadless) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--seed", "5"}}) {
     const RunResult r = run_zorka(args);  // stdin is /dev/null, stdout a file
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, zorka::kExitUsage);
     EXPECT_TRUE(one_line_error(r, "--headless"));
   }
 }
 
 TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {
   const RunResult r = run_zorka({"--headless", "--seed", "3", "--keys", empty_keys_, "--screen"});
-  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> rows = lines_of(r.out);
   ASSERT_EQ(rows.size(), 25U) << r.out;
@@ -138,7 +139,7 @@ TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {
 TEST_F(CommandLine, TheStreamGoesToAFileOrToStdout) {
   const std::string stream_path = temp_path("run.stream");
   const RunResult to_file = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", stream_path});
-  EXPECT_EQ(to_file.status, 3);
+  EXPECT_EQ(to_file.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_file.out, "");
   const std::string stream = zorka::testing::slurp(stream_path);
   std::remove(stream_path.c_str());
@@ -146,7 +147,7 @@ TEST_F(CommandLine, TheStreamGoesToAFileOrToStdout) {
   EXPECT_EQ(stream.rfind("\x1b*\x1b[>1h\x1b[>5h", 0), 0U);
 
   const RunResult to_stdout = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-"});
-  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_stdout.out, stream);
 
   const RunResult both = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-", "--screen"});
@@ -159,7 +160,7 @@ TEST_F(CommandLine, AWholeGameEndsWithTheFarewellAndStatus0) {
   write_file(keys, whole_game_keys());
   const RunResult r = run_zorka({"--headless", "--seed", "0", "--keys", keys, "--screen"});
   std::remove(keys.c_str());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, zorka::kExitSuccess);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> rows = lines_of(r.out);
   ASSERT_EQ(rows.size(), 25U) << r.out;
@@ -179,7 +180,7 @@ TEST_F(CommandLine, TheLanguageChangesTheWordsOfTheSameGame) {
   const RunResult japanese = run({"--lang", "ja"});
   const RunResult plain = run({});
   std::remove(keys.c_str());
-  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_EQ(english.status, zorka::kExitSuccess) << english.err;
   EXPECT_EQ(lines_of(english.out).at(0), "Bye-bye-kiiin!");
   EXPECT_EQ(japanese.out, plain.out);  // Japanese is the default
   EXPECT_EQ(lines_of(japanese.out).at(0), "ばいばいき〜ん！");
@@ -200,5 +201,6 @@ TEST_F(CommandLine, TheSeedFixesTheGame) {
   std::remove(keys.c_str());
   EXPECT_EQ(first.out, again.out);
   EXPECT_NE(first.out, other.out);
-  EXPECT_TRUE(clock.status == 0 || clock.status == 3) << clock.status << " " << clock.err;
+  EXPECT_TRUE(clock.status == zorka::kExitSuccess || clock.status == zorka::kExitKeysRanOut)
+      << clock.status << " " << clock.err;
 }

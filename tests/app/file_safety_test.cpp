@@ -13,6 +13,7 @@
 
 #include "app/recording.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
     SCOPED_TRACE("cut after " + std::to_string(cut.size()) + " bytes");
     spit(dir_.file("cut.zrk"), cut);
     const Shell run = shell("@Z --headless --replay cut.zrk --screen", dir_);
-    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.status, zorka::kExitKeysRanOut);
     EXPECT_EQ(run.out, screen_of_whole);
     EXPECT_EQ(run.err, "zorka: cut.zrk: line " + std::to_string(last_line) + ": the line is cut off (the file ends " +
                            (cut.back() == '\0' ? "in NUL bytes" : "in the middle of it") + "); replayed the " +
@@ -280,11 +281,11 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
   // line before, and a cut line that is not the last.
   spit(dir_.file("cut.zrk"), text.substr(0, last - 3) + std::string(1, '\0') + text.substr(last - 2));
   Shell damaged = shell("@Z --headless --replay cut.zrk", dir_);
-  EXPECT_EQ(damaged.status, 2) << damaged.err;
+  EXPECT_EQ(damaged.status, zorka::kExitUsage) << damaged.err;
   EXPECT_NE(damaged.err.find("line " + std::to_string(last_line - 1) + ": not text"), std::string::npos) << damaged.err;
   spit(dir_.file("cut.zrk"), text.substr(0, last + 5) + "\r" + text.substr(last));
   damaged = shell("@Z --headless --replay cut.zrk", dir_);
-  EXPECT_EQ(damaged.status, 2) << damaged.err;
+  EXPECT_EQ(damaged.status, zorka::kExitUsage) << damaged.err;
   EXPECT_EQ(lines_of(damaged.err), 1);
 }
 
@@ -296,7 +297,7 @@ TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   for (int i = 0; i < 400; ++i) keys += "6 \r";
   spit(dir_.file("long.keys"), keys);
   const Shell run = shell("ulimit -f 4; @Z --headless --seed 1 --keys long.keys --record big.zrk", dir_);
-  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitUsage) << run.err;
   EXPECT_NE(run.err.find("big.zrk: cannot write: File too large; the recording holds the game up to key "),
             std::string::npos)
       << run.err;
@@ -305,7 +306,7 @@ TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved.back(), '\n');
   const Shell replay = shell("@Z --headless --replay big.zrk", dir_);
-  EXPECT_EQ(replay.status, 3) << replay.err;
+  EXPECT_EQ(replay.status, zorka::kExitKeysRanOut) << replay.err;
   EXPECT_EQ(replay.err, "");
 }
 
@@ -318,7 +319,7 @@ TEST_F(FileSafety, RunningOutOfMemoryWhileReadingIsAnError) {
   while (text.size() < (12U << 20)) text += "key 20\n";
   spit(dir_.file("huge.zrk"), text);
   const Shell run = shell("ulimit -v 100000; @Z --headless --replay huge.zrk", dir_);
-  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitUsage) << run.err;
   EXPECT_NE(run.err.find("memory"), std::string::npos) << run.err;
   EXPECT_EQ(lines_of(run.err), 1);
 }

@@ -115,7 +115,7 @@ std::uint8_t ability_key(int& typed) {
 }
 
 void expect_farewell(const PlayedGame& g) {
-  EXPECT_EQ(g.status, 0);
+  EXPECT_EQ(g.status, zorka::kExitSuccess);
   EXPECT_TRUE(starts_with(g.screen, "ばいばいき〜ん！\npresented by."));
   EXPECT_TRUE(g.cursor_visible);
   EXPECT_TRUE(g.function_row_visible);
@@ -178,7 +178,7 @@ TEST(FullGame, TheDeathGameReplaysByteForByteThroughTheBinary) {
   const PlayedGame g = play_to_death(seed);
   int status = -1;
   const std::string stream = run_binary_headless(seed, g.keys, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, zorka::kExitSuccess);
   EXPECT_EQ(collapse_polls(stream), collapse_polls(g.stream));
 }
 
@@ -211,7 +211,7 @@ TEST(FullGame, RestlessGamesEndInTheFarewellAndReplayThroughTheBinary) {
     if (!have_binary) continue;
     int status = -1;
     const std::string stream = run_binary_headless(seed, g.keys, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, zorka::kExitSuccess);
     EXPECT_EQ(collapse_polls(stream), collapse_polls(g.stream));
   }
 }

@@ -9,6 +9,7 @@
 #include "app/replay_fixture.hpp"
 #include "core/game.hpp"
 #include "live/fake_device.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
 
   FakeDevice normal;
   const Watched once = watch(recording, 1, normal);
-  EXPECT_EQ(once.status, 3);
+  EXPECT_EQ(once.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(once.screen, game.screen);
   const double keys = 3 * ReplayPace::kKeySeconds + 2 * ReplayPace::kPromptSeconds;
   // The next key's typing moment passes before the recording is found empty.
@@ -67,7 +68,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
 
   FakeDevice fast;
   const Watched quick = watch(recording, 4, fast);
-  EXPECT_EQ(quick.status, 3);
+  EXPECT_EQ(quick.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(quick.screen, game.screen);
   EXPECT_NEAR(quick.seconds, once.seconds / 4, 0.01);
 }
@@ -87,14 +88,14 @@ TEST(ReplayDriver, TheViewersKeysAreIgnoredExceptQ) {
   typing.send(std::chrono::milliseconds(100), types("9"));
   typing.send(std::chrono::seconds(2), types(" \r66"));
   const Watched watched = watch(recording, 1, typing);
-  EXPECT_EQ(watched.status, 3);
+  EXPECT_EQ(watched.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(watched.screen, game.screen);
 
   FakeDevice quitting;
   quitting.send(std::chrono::seconds(5), {zorka::live::Event::character('q')});
   const Watched stopped = watch(recording, 1, quitting);
   EXPECT_TRUE(stopped.stopped);
-  EXPECT_EQ(stopped.status, app::kReplayStopped);
+  EXPECT_EQ(stopped.status, zorka::kExitSuccess);
   EXPECT_NEAR(stopped.seconds, 5, 0.01);
 }
 

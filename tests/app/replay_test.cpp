@@ -6,6 +6,7 @@
 #include "app/output_file.hpp"
 #include "app/recording.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(Replay, RecordedGameReplaysHeadlessToTheSameScreen) {
   TempDir dir;
   const std::string path = dir.file("game.zrec");
   const auto game = record_game(42, kKeys, path);
-  ASSERT_EQ(game.status, 3);  // the script ran out mid-game: an interrupted game
+  ASSERT_EQ(game.status, zorka::kExitKeysRanOut);  // the script ran out mid-game: an interrupted game
 
   const auto parsed = zorka::app::parse_recording(slurp(path));
   ASSERT_TRUE(std::holds_alternative<zorka::app::Recording>(parsed));
@@ -48,7 +49,7 @@ TEST(Replay, RecordedGameReplaysHeadlessToTheSameScreen) {
   EXPECT_EQ(recording.keys[6].line, kFirstMoveLine);
 
   const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, game.screen);
   EXPECT_NE(run.out.find("PLAYER's STATUS"), std::string::npos) << run.out;
@@ -62,7 +63,7 @@ TEST(Replay, AnEditedKeyStopsTheReplayWhereTheGameDiffers) {
   spit(edited, edit_key(slurp(path), kFirstMoveLine, "32"));  // south instead of east
 
   const auto run = run_zorka("--headless --replay " + edited + " --screen", dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   // The key on the edited line is taken as recorded; the game then goes
   // elsewhere, and the next key finds it in another state.
   EXPECT_EQ(run.err.rfind("zorka: " + edited + ": line " + std::to_string(kFirstMoveLine + 1) + ": ", 0), 0U)
@@ -83,7 +84,7 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
   const std::string ended = dir.file("ended.zrec");
   spit(ended, text + "end\n");
   auto run = run_zorka("--headless --replay " + ended, dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err, "zorka: " + ended + ": line " + std::to_string(lines + 1) +
                          ": the game wants more keys than the recording holds\n");
 
@@ -91,7 +92,7 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
   const std::string skipped = dir.file("skipped.zrec");
   spit(skipped, edit_key(text, 7, "78"));
   run = run_zorka("--headless --replay " + skipped, dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err.rfind("zorka: " + skipped + ": line 7: key 4 (78) was not taken", 0), 0U) << run.err;
 }
 
@@ -102,7 +103,7 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
   for (int i = 0; i < 400; ++i) keys += "6 \r";
   const auto game = record_game(1, keys, path);
   ASSERT_TRUE(game.ended);
-  ASSERT_EQ(game.status, 0);
+  ASSERT_EQ(game.status, zorka::kExitSuccess);
   const std::string text = slurp(path);
   const std::size_t end = text.rfind("end rng=");
   ASSERT_NE(end, std::string::npos);
@@ -110,14 +111,14 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
   const int end_line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
   auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out, game.screen);
 
   // A key left over after the game's end.
   const std::string extra = dir.file("extra.zrec");
   spit(extra, text.substr(0, end) + "key 36\n" + text.substr(end));
   run = run_zorka("--headless --replay " + extra, dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended before key"), std::string::npos)
       << run.err;
 
@@ -125,7 +126,7 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
   const std::string other = dir.file("other.zrec");
   spit(other, text.substr(0, end) + "end sum=12345678\n");
   run = run_zorka("--headless --replay " + other, dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended in another state"), std::string::npos)
       << run.err;
 }
@@ -156,13 +157,13 @@ TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
 
   // In its own language, screens and all.
   auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out, game.screen);
   EXPECT_EQ(run.out.rfind("Bye-bye-kiiin!\npresented by.", 0), 0U) << run.out;
 
   // In Japanese: other screens, the same game to the same end.
   run = run_zorka("--headless --replay " + path + " --lang ja --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out.rfind("ばいばいき〜ん！\npresented by.", 0), 0U) << run.out;
 
   // A screen checksum that disagrees stops the replay in the recorded
@@ -170,13 +171,13 @@ TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
   const int line = 40;
   const std::string bad_sum = dir.file("bad_sum.zrec");
   spit(bad_sum, zero_field(text, line, "sum="));
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum, dir).status, 4);
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang en", dir).status, 4);
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang ja", dir).status, 0);
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum, dir).status, zorka::kExitReplayMismatch);
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang en", dir).status, zorka::kExitReplayMismatch);
+  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang ja", dir).status, zorka::kExitSuccess);
   const std::string bad_state = dir.file("bad_state.zrec");
   spit(bad_state, zero_field(text, line, "state="));
   run = run_zorka("--headless --replay " + bad_state + " --lang ja", dir);
-  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err.rfind("zorka: " + bad_state + ": line " + std::to_string(line) + ": ", 0), 0U) << run.err;
 }
 
@@ -186,7 +187,7 @@ TEST(Replay, AJapaneseRecordingNamesNoLanguageAndShowsInEnglish) {
   record_game(42, kKeys, path);
   EXPECT_EQ(slurp(path).find("lang"), std::string::npos);
   const auto run = run_zorka("--headless --replay " + path + " --lang en --screen", dir);
-  EXPECT_EQ(run.status, 3) << run.err;  // the recording is of an interrupted game
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;  // the recording is of an interrupted game
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("  Miltran: \"Zorka\"  Chapter 2\n", 0), 0U) << run.out;
 }
@@ -210,13 +211,13 @@ TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
     const std::string path = dir.file("bad.zrec");
     spit(path, c.text);
     const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-    EXPECT_EQ(run.status, 2) << c.text;
+    EXPECT_EQ(run.status, zorka::kExitUsage) << c.text;
     EXPECT_EQ(run.err.rfind("zorka: " + path + c.says, 0), 0U) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
   const auto missing = run_zorka("--headless --replay " + dir.file("none.zrec"), dir);
-  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.status, zorka::kExitUsage);
   EXPECT_EQ(missing.err.rfind("zorka: " + dir.file("none.zrec") + ": ", 0), 0U) << missing.err;
 }
 
@@ -238,7 +239,7 @@ TEST(Replay, OptionsThatDoNotGoTogetherAreUsageErrors) {
   };
   for (const std::string& args : cases) {
     const auto run = run_zorka(args, dir);
-    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.status, zorka::kExitUsage) << args;
     EXPECT_EQ(run.err.rfind("zorka: ", 0), 0U) << args << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
   }
@@ -263,7 +264,7 @@ TEST(Replay, ARecordingNeverOverwritesAFile) {
   const std::string keys = dir.file("keys");
   spit(keys, kKeys);
   const auto run = run_zorka("--headless --seed 1 --keys " + keys + " --record " + path, dir);
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, zorka::kExitUsage);
   EXPECT_EQ(run.err, "zorka: " + path + ": the file exists; not overwriting it (choose another name)\n");
   EXPECT_EQ(slurp(path), "precious\n");
 }

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(same_recording(recording, std::get<app::Recording>(reread)));
 
   const int status = replay(recording);
-  FUZZ_CHECK(status == 0 || status == 3 || status == app::kReplayDesync);
+  FUZZ_CHECK(status == zorka::kExitSuccess || status == zorka::kExitKeysRanOut || status == zorka::kExitReplayMismatch);
 
   const app::AsciicastResult cast = app::recording_to_asciicast(recording, app::ReplayPace{});
   FUZZ_CHECK(cast.status == status);

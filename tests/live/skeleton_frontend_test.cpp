@@ -115,7 +115,7 @@ TEST(SkeletonFrontend, APlayerEntersTheAbilitiesAndTheEndOfInputHangsUp) {
     }
   }
   EXPECT_EQ(stdio.finish(), 3U);
-  EXPECT_EQ(status, zorka::live::kHangUpStatus);
+  EXPECT_EQ(status, zorka::kExitHangUp);
   // The digits stand behind their labels, and the game ended at the prompt after them.
   EXPECT_EQ(machine.screen.row_text(10).substr(16), "知力　4");
   EXPECT_EQ(machine.screen.row_text(11).substr(16), "体力　5");

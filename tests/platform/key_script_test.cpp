@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/exit_status.hpp"
 #include "platform/library_fixture.hpp"
 #include "text/sjis.hpp"
 
@@ -84,7 +85,7 @@ TEST(KeyScript, ARunStopsWithStatus3WhenTheScriptRunsOut) {
       c.step(f.lib);
       ADD_FAILURE() << "the run went on past the script";
     } catch (const machine::InputEnded& ended) {
-      EXPECT_EQ(ended.status, 3);
+      EXPECT_EQ(ended.status, zorka::kExitKeysRanOut);
     }
     EXPECT_EQ(f.driver.taken(), c.script.size());
   }

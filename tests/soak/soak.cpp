@@ -142,7 +142,7 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
       outcome.fault = checker.fault(game, true);
     }
   } catch (const machine::InputEnded& ended) {
-    if (ended.status == headless::kScriptExhausted) {
+    if (ended.status == zorka::kExitKeysRanOut) {
       outcome.end = Outcome::End::keys_ran_out;
       outcome.fault = checker.fault(game);
     } else {

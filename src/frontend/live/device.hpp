@@ -18,10 +18,6 @@ namespace zorka::live {
 
 using Clock = std::chrono::steady_clock;
 
-// Exit status after the user's side went away: the terminal hung up, its
-// input ended, the window was closed.
-inline constexpr int kHangUpStatus = 128 + 1;
-
 // Something the user did.
 struct Event {
   enum class Kind : std::uint8_t {

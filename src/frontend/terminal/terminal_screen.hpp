@@ -30,9 +30,6 @@ struct TerminalError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = live::kHangUpStatus;
-
 class TerminalScreen : public Presenter {
  public:
   // Opens the terminal on standard input and output; throws TerminalError
