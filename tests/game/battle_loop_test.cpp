@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/battle_fixture.hpp"
@@ -60,7 +62,18 @@ void strong_player_meets_kind_6(GameHarness& h) {
 
 }  // namespace
 
-TEST(RunBattle, CommandListIs71HalfWidthCharacters) { EXPECT_EQ(kCommandList.size(), 71U); }
+TEST(RunBattle, TheCommandListTakesColumns0To70OfRow19) {
+  GameHarness h;
+  strong_player_meets_kind_6(h);
+  h.seed(0);
+  h.keys(" ");  // past the announcement, then the command read finds no key
+  EXPECT_THROW(h.game.run_battle(), zorka::machine::InputEnded);
+  const std::string row = h.row(19);
+  EXPECT_EQ(row, "1･attack   2･fire_magic  3･ice_magic   4･drink potion  5･escape  6･pass");
+  // Every character half-width: one column each.
+  const auto columns = std::count_if(row.begin(), row.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  EXPECT_EQ(columns, 71);
+}
 
 TEST(RunBattle, FirstCommandWinsAfterRefusedKeys) {
   for (std::uint32_t seed = 0; seed < 24; ++seed) {
