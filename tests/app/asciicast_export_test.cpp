@@ -103,17 +103,17 @@ TEST(AsciicastExport, CommandLineWritesANewFileAndRefusesAnExistingOne) {
   const std::string path = dir.file("game.zrec");
   zorka::testing::record_game(9, kKeys, path);
   const std::string out = dir.file("game.cast");
-  auto run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out + " --speed 2", dir);
+  auto run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast " + out + " --speed 2");
   EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;
   const std::string cast = zorka::testing::slurp(out);
   EXPECT_EQ(cast.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0U);
 
-  run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out, dir);
+  run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast " + out);
   EXPECT_EQ(run.status, zorka::kExitUsage);
   EXPECT_EQ(run.err.rfind("zorka: " + out + ": the file exists", 0), 0U) << run.err;
   EXPECT_EQ(zorka::testing::slurp(out), cast);
 
-  run = zorka::testing::run_zorka("--replay " + path + " --asciicast -", dir);
+  run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast -");
   const auto recording = zorka::app::load_recording(path);
   EXPECT_EQ(run.out, zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{}).cast);
 }

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/run_binary.hpp"
 #include "machine/exit_status.hpp"
+#include "support/run_binary.hpp"
 
 using zorka::testing::run_zorka;
 using zorka::testing::RunResult;
-using zorka::testing::temp_path;
 using zorka::testing::whole_game_keys;
 using zorka::testing::write_file;
 
@@ -22,8 +21,10 @@ class CommandLine : public ::testing::Test {
     if (zorka::testing::binary_path().empty()) GTEST_SKIP() << "ZORKA_BINARY is not set";
     write_file(empty_keys_, "");
   }
-  void TearDown() override { std::remove(empty_keys_.c_str()); }
+  // A file of this name in the test's own temporary directory.
+  [[nodiscard]] std::string temp_path(const std::string& name) const { return dir_.file(name); }
 
+  zorka::testing::TempDir dir_;
   const std::string empty_keys_ = temp_path("empty.keys");
 };
 
@@ -142,7 +143,6 @@ TEST_F(CommandLine, TheStreamGoesToAFileOrToStdout) {
   EXPECT_EQ(to_file.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_file.out, "");
   const std::string stream = zorka::testing::slurp(stream_path);
-  std::remove(stream_path.c_str());
   // Start-up: clear, hide the function-key row, hide the cursor.
   EXPECT_EQ(stream.rfind("\x1b*\x1b[>1h\x1b[>5h", 0), 0U);
 
@@ -159,7 +159,6 @@ TEST_F(CommandLine, AWholeGameEndsWithTheFarewellAndStatus0) {
   const std::string keys = temp_path("game.keys");
   write_file(keys, whole_game_keys());
   const RunResult r = run_zorka({"--headless", "--seed", "0", "--keys", keys, "--screen"});
-  std::remove(keys.c_str());
   EXPECT_EQ(r.status, zorka::kExitSuccess);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> rows = lines_of(r.out);
@@ -179,7 +178,6 @@ TEST_F(CommandLine, TheLanguageChangesTheWordsOfTheSameGame) {
   const RunResult english = run({"--lang", "en"});
   const RunResult japanese = run({"--lang", "ja"});
   const RunResult plain = run({});
-  std::remove(keys.c_str());
   EXPECT_EQ(english.status, zorka::kExitSuccess) << english.err;
   EXPECT_EQ(lines_of(english.out).at(0), "Bye-bye-kiiin!");
   EXPECT_EQ(japanese.out, plain.out);  // Japanese is the default
@@ -198,7 +196,6 @@ TEST_F(CommandLine, TheSeedFixesTheGame) {
   const RunResult again = stream_of({"--seed", "17"});
   const RunResult other = stream_of({"--seed", "18"});
   const RunResult clock = stream_of({});  // the clock picks the maze
-  std::remove(keys.c_str());
   EXPECT_EQ(first.out, again.out);
   EXPECT_NE(first.out, other.out);
   EXPECT_TRUE(clock.status == zorka::kExitSuccess || clock.status == zorka::kExitKeysRanOut)

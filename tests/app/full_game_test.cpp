@@ -3,21 +3,18 @@
 // the real binary's headless mode from the keys the bot pressed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "core/game.hpp"
 #include "game/stream_text.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
+#include "support/files.hpp"
+#include "support/run_binary.hpp"
 #include "text/sjis.hpp"
 
 namespace {
@@ -139,23 +136,14 @@ PlayedGame play_to_death(int seed) {
   });
 }
 
+// The console stream of the real binary's headless run of seed and keys.
 std::string run_binary_headless(int seed, const std::string& keys, int& status) {
-  const char* binary = std::getenv("ZORKA_BINARY");
-  if (binary == nullptr) return {};
-  const auto dir = std::filesystem::temp_directory_path() / ("zorka_full_game_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto keys_file = dir / "keys";
-  const auto stream_file = dir / "stream";
-  std::ofstream(keys_file, std::ios::binary) << keys;
-  const std::string command = std::string("'") + binary + "' --headless --seed " + std::to_string(seed) + " --keys '" +
-                              keys_file.string() + "' --stream '" + stream_file.string() + "' >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(stream_file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::filesystem::remove_all(dir);
-  return bytes.str();
+  const zorka::testing::TempDir dir;
+  zorka::testing::write_file(dir.file("keys"), keys);
+  const auto run = zorka::testing::run_zorka(
+      {"--headless", "--seed", std::to_string(seed), "--keys", dir.file("keys"), "--stream", dir.file("stream")});
+  status = run.status;
+  return zorka::testing::slurp(dir.file("stream"));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using zorka::app::OutputFile;
 using zorka::app::OutputKind;
 using zorka::app::OutputMode;
 using zorka::testing::slurp;
-using zorka::testing::spit;
 using zorka::testing::TempDir;
+using zorka::testing::write_file;
 
 std::size_t entries(const TempDir& dir) {
   const auto it = std::filesystem::directory_iterator(dir.file(""));
@@ -47,7 +47,7 @@ TEST(OutputFile, ANameTakenMeanwhileIsNotOverwritten) {
   const std::string path = dir.file("out.cast");
   OutputFile out(path, OutputKind::new_name);
   out.write("the cast\n");
-  spit(path, "someone else's\n");
+  write_file(path, "someone else's\n");
   EXPECT_FALSE(out.commit());
   EXPECT_NE(out.failure().find("the file exists"), std::string::npos) << out.failure();
   EXPECT_EQ(slurp(path), "someone else's\n");
@@ -57,7 +57,7 @@ TEST(OutputFile, ANameTakenMeanwhileIsNotOverwritten) {
 TEST(OutputFile, AStreamReplacesAnOrdinaryFileButNotALink) {
   TempDir dir;
   const std::string path = dir.file("game.bin");
-  spit(path, "old stream\n");
+  write_file(path, "old stream\n");
   {
     OutputFile out(path, OutputKind::replaceable);
     out.write("new stream\n");
@@ -92,7 +92,7 @@ namespace {
 TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
   TempDir dir;
   const std::string path = dir.file("game.bin");
-  spit(path, "old\n");
+  write_file(path, "old\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   OutputFile out(path, OutputKind::replaceable);
   out.write("new\n");

@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/run_binary.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 #include "machine/exit_status.hpp"
 #include "machine/text_screen.hpp"
+#include "support/run_binary.hpp"
 
 using zorka::testing::run_zorka;
 using zorka::testing::RunResult;
 using zorka::testing::slurp;
-using zorka::testing::temp_path;
 using zorka::testing::write_file;
 
 namespace {
@@ -55,14 +54,8 @@ class PngOutput : public ::testing::Test {
   void SetUp() override {
     if (zorka::testing::binary_path().empty()) GTEST_SKIP() << "ZORKA_BINARY is not set";
   }
-  void TearDown() override {
-    for (const std::string& path : made_) std::remove(path.c_str());
-  }
-  std::string path(const std::string& name) {
-    made_.push_back(temp_path(name));
-    return made_.back();
-  }
-  std::vector<std::string> made_;
+  [[nodiscard]] std::string path(const std::string& name) const { return dir_.file(name); }
+  zorka::testing::TempDir dir_;
 };
 
 TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
@@ -139,7 +132,7 @@ TEST_F(PngOutput, AReplayEndsInThePictureOfTheGameItRecorded) {
 TEST_F(PngOutput, APictureThatCannotBeWrittenIsRefusedBeforeTheGame) {
   const std::string keys = path("refused.keys");
   write_file(keys, "");
-  const std::string no_folder = temp_path("no-such-dir") + "/out.png";
+  const std::string no_folder = path("no-such-dir") + "/out.png";
   const std::string folder = ::testing::TempDir();
   for (const std::string& target : {no_folder, folder}) {
     const RunResult r = run_zorka({"--headless", "--seed", "1", "--keys", keys, "--png", target, "--screen"});
