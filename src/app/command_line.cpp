@@ -41,7 +41,7 @@ Language parse_language(const std::string& text) {
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the text terminal.\n"
+         "A turn-based dungeon RPG for the text terminal. CTRL+Q is its power switch.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
          "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
@@ -53,6 +53,7 @@ std::string help_text() {
          "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+         "  --mute           no bell\n"
          "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
@@ -72,8 +73,8 @@ std::vector<std::string_view> allowed_with(Action action, bool replay) {
     case Action::headless:
       return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png", "--lang"};
     case Action::play:
-      if (replay) return {"--replay", "--speed", "--lang"};
-      return {"--seed", "--record", "--lang"};
+      if (replay) return {"--replay", "--speed", "--lang", "--mute"};
+      return {"--seed", "--record", "--lang", "--mute"};
   }
   return {};
 }
@@ -108,7 +109,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
     };
     static constexpr std::string_view kOptions[] = {"--help",      "--version", "--headless", "--seed",   "--keys",
                                                     "--replay",    "--record",  "--stream",   "--screen", "--png",
-                                                    "--asciicast", "--speed",   "--maze",     "--lang"};
+                                                    "--asciicast", "--speed",   "--maze",     "--lang",   "--mute"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
@@ -124,6 +125,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.record_file = value();
     } else if (arg == "--stream") {
       options.stream_file = value();
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--screen") {
       options.print_screen = true;
     } else if (arg == "--png") {

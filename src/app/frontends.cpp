@@ -11,7 +11,11 @@ namespace zorka::app {
 namespace {
 
 #ifdef ZORKA_HAVE_TERMINAL
-std::unique_ptr<live::Frontend> open_terminal(const Options& /*options*/) { return terminal::open_terminal(); }
+// The keyboard protocol is on for replays too: their viewer's keys (q)
+// arrive as characters either way.
+std::unique_ptr<live::Frontend> open_terminal(const Options& options) {
+  return terminal::open_terminal(terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute});
+}
 #endif
 
 constexpr FrontendEntry kFrontends[] = {

@@ -8,10 +8,42 @@
 namespace zorka::app {
 namespace {
 
+std::string ordinal(std::size_t n) {
+  const std::size_t tens = n % 100;
+  const char* suffix = "th";
+  if (tens < 11 || tens > 13) {
+    switch (n % 10) {
+      case 1: suffix = "st"; break;
+      case 2: suffix = "nd"; break;
+      case 3: suffix = "rd"; break;
+      default: break;
+    }
+  }
+  return std::to_string(n) + suffix;
+}
+
+// "the 11th key of the recording (byte 38h, '8')": the key's place and its
+// byte, never to be read as a digit of the game.
 std::string key_name(std::size_t index, std::uint8_t key) {
-  std::array<char, 48> text{};
-  std::snprintf(text.data(), text.size(), "key %zu (%02x)", index + 1, static_cast<unsigned>(key));
-  return text.data();
+  std::array<char, 8> hex{};
+  std::snprintf(hex.data(), hex.size(), "%02Xh", static_cast<unsigned>(key));
+  std::string what;
+  switch (key) {
+    case 0x0D: what = "RETURN"; break;
+    case 0x0A: what = "LF"; break;
+    case 0x20: what = "SPACE"; break;
+    case 0x1B: what = "ESC"; break;
+    case 0x08: what = "BS"; break;
+    case 0x09: what = "TAB"; break;
+    default:
+      if (key > 0x20 && key < 0x7F) {
+        what = std::string("'") + static_cast<char>(key) + "'";
+      } else if (key < 0x20) {
+        what = std::string("CTRL+") + static_cast<char>('@' + key);
+      }
+  }
+  return "the " + ordinal(index + 1) + " key of the recording (byte " + hex.data() + (what.empty() ? "" : ", " + what) +
+         ")";
 }
 
 std::string both(const Checkpoint& actual, const Checkpoint& recorded) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <utility>
 
 namespace zorka::machine {
 
@@ -38,10 +40,17 @@ class Keyboard {
   // The state byte without ending taps, for display and tests.
   [[nodiscard]] std::uint8_t peek(int group) const;
 
+  // A key prompt saw its key alone in its group and ended: that press has
+  // done its work. The frontend takes the note (once) to decide how long
+  // the key still counts as held.
+  void prompt_took(int scan) { prompt_took_ = scan; }
+  std::optional<int> take_prompt_key() { return std::exchange(prompt_took_, std::nullopt); }
+
  private:
   std::deque<std::uint8_t> buffer_;
   std::array<std::uint8_t, kKeyGroups> held_{};
   std::array<std::uint8_t, kKeyGroups> tapped_{};
+  std::optional<int> prompt_took_;
 };
 
 }  // namespace zorka::machine

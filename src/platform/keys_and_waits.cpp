@@ -52,6 +52,7 @@ void Library::wait_key_prompt(std::string_view text, std::int16_t group, std::ui
     if (key_sense(group) == 0x10) break;
     driver_.wait(machine_, machine::WaitFor::key_matrix);
   }
+  machine_.keyboard.prompt_took(group * 8 + 4);  // the prompt's key is bit 4 of its group
   if (on_key_taken) on_key_taken(key);
 }
 

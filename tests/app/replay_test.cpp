@@ -68,7 +68,7 @@ TEST(Replay, AnEditedKeyStopsTheReplayWhereTheGameDiffers) {
   // elsewhere, and the next key finds it in another state.
   EXPECT_EQ(run.err.rfind("zorka: " + edited + ": line " + std::to_string(kFirstMoveLine + 1) + ": ", 0), 0U)
       << run.err;
-  EXPECT_NE(run.err.find("key 8 (36)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the 8th key of the recording (byte 36h, '6')"), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
   EXPECT_FALSE(run.out.empty());  // the screen where the replay stopped
 }
@@ -93,7 +93,10 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
   write_file(skipped, edit_key(text, 7, "78"));
   run = run_zorka_line("--headless --replay " + skipped);
   EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
-  EXPECT_EQ(run.err.rfind("zorka: " + skipped + ": line 7: key 4 (78) was not taken", 0), 0U) << run.err;
+  EXPECT_EQ(
+      run.err.rfind("zorka: " + skipped + ": line 7: the 4th key of the recording (byte 78h, 'x') was not taken", 0),
+      0U)
+      << run.err;
 }
 
 TEST(Replay, AFinishedGameReplaysToItsEnd) {
@@ -119,7 +122,7 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
   write_file(extra, text.substr(0, end) + "key 36\n" + text.substr(end));
   run = run_zorka_line("--headless --replay " + extra);
   EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
-  EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended before key"), std::string::npos)
+  EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended before the "), std::string::npos)
       << run.err;
 
   // The end checkpoint of another game.

@@ -48,6 +48,20 @@ TEST_F(CellGlyph, DoubleByteCharactersAlwaysCoverTwoColumns) {
   EXPECT_FALSE(glyph_for(right)) << "the left half covers the right";
 }
 
+TEST_F(CellGlyph, OnATerminalThatDrawsAmbiguousWidthsWideNothingIsPadded) {
+  for (const std::string_view text : {"×"_sj, "…"_sj, "─"_sj}) {
+    const auto glyph = glyph_for(pair(text), true);
+    ASSERT_TRUE(glyph);
+    EXPECT_FALSE(glyph->pad) << sjis::to_utf8(text);
+    EXPECT_TRUE(glyph->drawn_wide) << sjis::to_utf8(text);
+  }
+  for (const std::string_view text : {"気"_sj, "−"_sj}) {
+    const auto glyph = glyph_for(pair(text), true);
+    EXPECT_FALSE(glyph->pad || glyph->drawn_wide) << "wide anyway: " << sjis::to_utf8(text);
+  }
+  EXPECT_FALSE(glyph_for(single('A'), true)->drawn_wide);
+}
+
 TEST_F(CellGlyph, SingleBytesCoverOneColumn) {
   EXPECT_EQ(glyph_for(single('A'))->ch, L'A');
   EXPECT_EQ(glyph_for(single(0xB1))->ch, 0xFF71);  // half-width katakana ｱ

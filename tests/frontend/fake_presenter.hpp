@@ -48,6 +48,11 @@ class FakePresenter : public terminal::Presenter {
   [[nodiscard]] bool mouse_available() const override { return mouse; }
   void set_mouse_tracking(bool on) override { tracking.push_back(on); }
   [[nodiscard]] terminal::ViewLayout view() const override { return layout; }
+  [[nodiscard]] bool keyboard_protocol() const override { return protocol; }
+  bool confirm_power_off() override {
+    ++power_off_asks;
+    return power_off_answer;
+  }
 
   [[nodiscard]] Clock::duration elapsed() const { return now_ - start_; }
 
@@ -57,6 +62,9 @@ class FakePresenter : public terminal::Presenter {
   std::uint64_t shown_generation = 0;
   bool mouse = false;          // the terminal can report the mouse
   std::vector<bool> tracking;  // each switch of mouse reporting asked for
+  bool protocol = false;       // keys come with repeats and releases
+  int power_off_asks = 0;
+  bool power_off_answer = false;
   terminal::ViewLayout layout = terminal::layout_view(machine::kRows, machine::kColumns, false);
 
  private:

@@ -33,7 +33,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
     std::string keys;
   };
   const Case cases[] = {
-      {"plain keys and control characters pass through", "a6 \r\x03\x1a\x1c", "a6 \r\x03\x1a\x1c"},
+      {"plain keys and control characters pass through", "a6 \r\x03\x1a\x1c\x11", "a6 \r\x03\x1a\x1c\x11"},
+      {"control keys as codes", "\x1b[99;5u\x1b[122;5u\x1b[92;5u", "\x03\x1a\x1c"},
       {"DEL is the backspace key", "\x7f", "\x08"},
       {"application keypad digits", "\x1bOp\x1bOq\x1bOx\x1bOy", "0189"},
       {"application keypad enter and operators", "\x1bOM\x1bOn\x1bOk", "\r.+"},
@@ -49,7 +50,7 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
        "2",
        "12"},
       {"kitty protocol press and release", "\x1b[32u\x1b[32;1:3u\x1b[57401u", " ^ 2"},
-      {"kitty protocol control letter", "\x1b[99;5u", "\x03"},
+      {"kitty protocol control letter", "\x1b[97;5u\x1b[113;5u", "\x01\x11"},
   };
   for (const Case& c : cases) EXPECT_EQ(typed(c.bytes), c.keys) << c.name;
 }
@@ -130,4 +131,39 @@ TEST(KeyDecoder, UnfinishedSequenceIsDroppedWhenItExpires) {
   decoder.feed("6", events, mice);  // the decoder starts afresh
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].ch, '6');
+}
+
+TEST(KeyDecoder, KeyboardProtocolTellsTheEditingKeysFromTheKeypad) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"press, repeat and release of SPACE", "\x1b[32u\x1b[32;1:2u\x1b[32;1:3u", "  ^ "},
+      {"shifted keys type their shifted form", "\x1b[121:89;2u\x1b[112;2u\x1b[49:33;2u", "YP!"},
+      {"RETURN, backspace and ESC as codes", "\x1b[13u\x1b[127u\x1b[27u", "\r\x08\x1b"},
+      {"keypad digits and the NumLock-off keypad",
+       "\x1b[57399u\x1b[57408u\x1b[57417u\x1b[57418u\x1b[57419u\x1b[57420u"
+       "\x1b[57423u\x1b[57424u\x1b[57421u\x1b[57422u\x1b[57425u\x1b[57426u\x1b[57427u\x1b[57414u",
+       "09468271930.5\r"},
+      {"the arrows still move, with releases", "\x1b[A\x1b[1;1:3A\x1b[D", "8^84"},
+      {"Home, End, Page Up, Page Down, Insert and Delete type nothing",
+       "\x1b[H\x1b[F\x1b[5~\x1b[6~\x1b[2~\x1b[3~\x1b[1;1:3H", ""},
+      {"modifier keys alone type nothing", "\x1b[57441u\x1b[57441;2:3u", ""},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.set_keyboard_protocol(true);
+    std::vector<KeyEvent> events;
+    std::vector<MouseEvent> mice;
+    decoder.feed(c.bytes, events, mice);
+    std::string out;
+    for (const KeyEvent& e : events) {
+      EXPECT_TRUE(e.release_reported) << c.name;
+      if (e.kind == KeyEvent::Kind::release) out += "^";
+      out += static_cast<char>(e.ch);
+    }
+    EXPECT_EQ(out, c.keys) << c.name;
+  }
 }

@@ -59,32 +59,126 @@ TEST(TerminalPlay, LoneEscapeArrivesAfterAShortWait) {
   EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDevice::kEscapeWait + 1ms);
 }
 
-TEST(TerminalPlay, TapOfSpaceEndsAPromptAndAHeldSpaceRunsOn) {
+TEST(TerminalPlay, OneTapEndsOnePrompt) {
   Rig rig;
-  rig.terminal.send(2s, " ");
-  rig.lib.wait_space();
+  // A prompt straight after a prompt (as after a battle's last hit) waits
+  // for a press of its own, with RETURN as with SPACE.
+  rig.terminal.send(2s, "\r");
+  rig.terminal.send(3s, "\r");
+  rig.lib.wait_return();
   EXPECT_EQ(rig.terminal.elapsed(), 2s);
-  // The tap is over by the time the next prompt comes after a pause; keys
-  // typed during the pause are thrown away.
-  rig.terminal.send(2s + 300ms, "x");
-  rig.lib.wait_seconds(1);
+  rig.lib.wait_return();
+  EXPECT_EQ(rig.terminal.elapsed(), 3s) << "the first tap answered the second prompt too";
+  rig.terminal.send(4s, " ");
   rig.terminal.send(5s, " ");
   rig.lib.wait_space();
+  rig.lib.wait_space();
   EXPECT_EQ(rig.terminal.elapsed(), 5s);
-  // SPACE held down: its auto-repeat keeps it down through the prompts that
-  // follow, each after a short pause.
-  rig.terminal.send(5s + 120ms, " ");
-  rig.terminal.send(5s + 240ms, " ");
-  for (int i = 1; i <= 3; ++i) {
-    rig.lib.pause_loop(50'000);
-    rig.lib.wait_space();
-    EXPECT_EQ(rig.terminal.elapsed(), 5s + i * 100ms) << "prompt " << i;
-  }
-  // Let go: the next prompt waits for the next press.
+  // Keys typed during a pause are thrown away, and the tap is over by the
+  // time the next prompt comes after the pause.
+  rig.terminal.send(5s + 300ms, " ");
+  rig.lib.wait_seconds(1);
   rig.terminal.send(7s, " ");
-  rig.lib.pause_loop(50'000);
   rig.lib.wait_space();
   EXPECT_EQ(rig.terminal.elapsed(), 7s);
+  // A tap just before a prompt begins still ends it.
+  rig.terminal.send(8s, "\r");
+  rig.terminal.send(8s + 20ms, "x");
+  rig.lib.wait_seconds(1);
+  rig.lib.pause_loop(25'000);
+  rig.lib.wait_return();
+  EXPECT_EQ(rig.terminal.elapsed(), 8s + 50ms);
+}
+
+TEST(TerminalPlay, AHeldKeyRunsThroughPromptsAtTheRepeatPace) {
+  Rig rig;
+  // A keyboard's auto-repeat: the press, the first repeat 500 ms later,
+  // then 30 a second.
+  rig.terminal.send(1s, " ");
+  for (int i = 0; i < 4; ++i) rig.terminal.send(1500ms + i * 33ms, " ");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 1s);
+  for (int i = 0; i < 4; ++i) {
+    rig.lib.wait_space();
+    EXPECT_EQ(rig.terminal.elapsed(), 1500ms + i * 33ms) << "prompt after repeat " << i;
+  }
+  // Let go: the next prompt waits for the next press.
+  rig.terminal.send(4s, " ");
+  rig.lib.wait_space();
+  EXPECT_EQ(rig.terminal.elapsed(), 4s);
+}
+
+TEST(TerminalPlay, WithTheKeyboardProtocolAKeyIsDownUntilItsRelease) {
+  FakePresenter terminal;
+  terminal.protocol = true;
+  TerminalDevice device(terminal);
+  Machine machine;
+  LiveDriver driver(machine, device, 0, zorka::live::StartTime{1'700'000'000});
+  Library lib(machine, driver);
+  EXPECT_TRUE(device.reports_releases()) << "from the start, before any release came";
+  const std::string space = "\x1b[32u";
+  const std::string space_up = "\x1b[32;1:3u";
+  const std::string comma = "\x1b[44u";
+  const std::string comma_up = "\x1b[44;1:3u";
+  // SPACE held with the comma (same group) does not end the prompt, for as
+  // long as the comma is down, however long; releasing the comma does.
+  terminal.send(1s, space + comma);
+  terminal.send(3s, comma_up);
+  terminal.send(3s + 100ms, space_up);
+  lib.wait_space();
+  EXPECT_EQ(terminal.elapsed(), 3s);
+  EXPECT_LT(terminal.waits, 10) << "no spinning while both are down";
+  lib.wait_seconds(1);
+  // A tap (released within a tap's length) answers one prompt only.
+  terminal.send(5s, space);
+  terminal.send(5s + 80ms, space_up);
+  terminal.send(7s, space);
+  lib.wait_space();
+  EXPECT_EQ(terminal.elapsed(), 5s);
+  lib.wait_space();
+  EXPECT_EQ(terminal.elapsed(), 7s) << "one tap answered two prompts";
+  // Kept down past a tap's length: really held, through every prompt until
+  // the release.
+  terminal.send(9s, space_up);
+  terminal.send(10s, space);
+  terminal.send(10s + 50ms, space_up);
+  for (int i = 0; i < 3; ++i) {
+    lib.wait_space();
+    EXPECT_EQ(terminal.elapsed(), 7s + zorka::live::HeldKeys::kHoldTime) << "prompt " << i;
+  }
+  lib.wait_seconds(2);
+  lib.wait_space();
+  EXPECT_EQ(terminal.elapsed(), 10s) << "still down after its release";
+  // Plain text while the protocol is on (a paste) has no release to come: a tap.
+  terminal.send(12s, ",");
+  terminal.send(12s + 500ms, space);
+  lib.wait_seconds(1);
+  lib.wait_space();
+  EXPECT_EQ(terminal.elapsed(), 12s + 500ms) << "a pasted comma stays down";
+}
+
+TEST(TerminalPlay, BreakKeysNeverReachTheGame) {
+  Rig rig;
+  rig.terminal.send(1s, "\x03\x1a\x1c");
+  rig.terminal.send(2s, "5");
+  EXPECT_EQ(rig.lib.read_key(), '5');
+  EXPECT_EQ(rig.terminal.elapsed(), 2s);
+}
+
+TEST(TerminalPlay, PowerSwitchAsksAndEndsTheGameAsSigtermDoes) {
+  Rig rig;
+  rig.terminal.send(1s, "\x11");
+  rig.terminal.send(2s, "5");
+  EXPECT_EQ(rig.lib.read_key(), '5') << "answered no: the game goes on, and the switch typed nothing";
+  EXPECT_EQ(rig.terminal.power_off_asks, 1);
+  rig.terminal.power_off_answer = true;
+  rig.terminal.send(3s, "\x11");
+  try {
+    rig.lib.wait_space();
+    FAIL() << "the power switch did not end the game";
+  } catch (const zorka::machine::InputEnded& ended) {
+    EXPECT_EQ(ended.status, 128 + 15);
+  }
 }
 
 TEST(TerminalPlay, PromptWaitsWithoutSpinningWhileAnotherKeyIsHeld) {

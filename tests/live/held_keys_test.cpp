@@ -55,3 +55,42 @@ TEST(HeldKeys, EarliestExpiryOfSeveralKeys) {
   EXPECT_EQ(keyboard.peek(3), 0x10) << "RETURN is still down";
   EXPECT_EQ(keyboard.peek(kSpaceGroup), 0);
 }
+
+TEST(HeldKeys, APressAPromptTookIsUsedUp) {
+  const auto t0 = HeldKeys::Clock::time_point{} + std::chrono::seconds(100);
+  const auto ms = [](int n) { return std::chrono::milliseconds(n); };
+  // No release to come: up at once, down again only at the next press.
+  Keyboard keyboard;
+  HeldKeys held;
+  held.press(keyboard, kScanSpace, t0);
+  held.prompt_took(keyboard, kScanSpace, t0 + ms(5));
+  EXPECT_EQ(keyboard.peek(kSpaceGroup), 0);
+  EXPECT_FALSE(held.next_expiry());
+  held.press(keyboard, kScanSpace, t0 + ms(500));  // the first auto-repeat
+  EXPECT_EQ(keyboard.peek(kSpaceGroup), kSpaceBit);
+
+  // A release to come: a tap so far, up until a tap's length has passed;
+  // then, with no release, really held.
+  Keyboard exact;
+  HeldKeys exact_held;
+  exact_held.press(exact, kScanSpace, t0, true);
+  exact_held.prompt_took(exact, kScanSpace, t0 + ms(5));
+  EXPECT_EQ(exact.peek(kSpaceGroup), 0);
+  ASSERT_TRUE(exact_held.next_expiry());
+  EXPECT_EQ(*exact_held.next_expiry(), t0 + HeldKeys::kHoldTime);
+  exact_held.expire(exact, t0 + HeldKeys::kHoldTime);
+  EXPECT_EQ(exact.peek(kSpaceGroup), kSpaceBit);
+  exact_held.prompt_took(exact, kScanSpace, t0 + ms(200));
+  exact_held.expire(exact, t0 + std::chrono::seconds(10));
+  EXPECT_EQ(exact.peek(kSpaceGroup), kSpaceBit) << "held keys stay down through prompts";
+  exact_held.release(exact, kScanSpace);
+  EXPECT_EQ(exact.peek(kSpaceGroup), 0);
+
+  // Released within a tap's length: up, and it stays up.
+  exact_held.press(exact, kScanSpace, t0, true);
+  exact_held.prompt_took(exact, kScanSpace, t0 + ms(5));
+  exact_held.release(exact, kScanSpace);
+  exact_held.expire(exact, t0 + std::chrono::seconds(1));
+  EXPECT_EQ(exact.peek(kSpaceGroup), 0);
+  EXPECT_FALSE(exact_held.next_expiry());
+}

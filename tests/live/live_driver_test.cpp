@@ -51,7 +51,8 @@ TEST(LiveDriver, WithoutReleasesAKeyIsHeldForAMomentAfterEachPress) {
     std::chrono::milliseconds at;
     std::int16_t group_6;
   };
-  for (const Look look : {Look{1099ms, 0x10}, Look{1249ms, 0x10}, Look{1250ms, 0x00}}) {
+  // The prompt used the press up; the repeat holds the key again for a moment.
+  for (const Look look : {Look{1099ms, 0x00}, Look{1249ms, 0x10}, Look{1250ms, 0x00}}) {
     rig.lib.pause_loop(
         static_cast<std::int32_t>((1s + look.at - 1s - rig.device.elapsed()) / LiveDriver::kLoopIteration));
     EXPECT_EQ(rig.device.elapsed(), look.at);
@@ -228,12 +229,14 @@ TEST(LiveDriver, AKeyScriptTappedLiveShowsTheScreensOfTheHeadlessRun) {
     } catch (const zorka::machine::InputEnded&) {
     }
     ASSERT_GT(picking.screens.size(), 100U) << "the game went on long enough";
-    // On a device that reports releases. Without them a tap holds its key
-    // for a moment, which back-to-back prompts of the same key still see.
-    const Screens live = play_live(seed, picking.script, true);
-    ASSERT_EQ(live.size(), picking.screens.size()) << "seed " << seed;
-    for (std::size_t i = 0; i < live.size(); ++i) {
-      ASSERT_EQ(live[i], picking.screens[i]) << "seed " << seed << ", wait " << i;
+    // With releases and without: a tap is one key either way, also where
+    // prompts of the same key follow each other.
+    for (const bool releases : {true, false}) {
+      const Screens live = play_live(seed, picking.script, releases);
+      ASSERT_EQ(live.size(), picking.screens.size()) << "seed " << seed << ", releases " << releases;
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        ASSERT_EQ(live[i], picking.screens[i]) << "seed " << seed << ", releases " << releases << ", wait " << i;
+      }
     }
   }
 }

@@ -119,7 +119,7 @@ sed "${line}s/^key 36/key 32/" "$tmp/game.zrk" >"$tmp/edited.zrk"
 "$zorka" --headless --replay "$tmp/edited.zrk" >/dev/null 2>"$tmp/err"
 status=$?
 [[ $status -eq 4 ]] || fail "edited recording: headless exit $status, not 4"
-grep -qE "^zorka: $tmp/edited.zrk: line [0-9]+: .*key [0-9]+ \(..\)" "$tmp/err" ||
+grep -qE "^zorka: $tmp/edited.zrk: line [0-9]+: .*the [0-9]+(st|nd|rd|th) key of the recording \(byte [0-9A-F]{2}h" "$tmp/err" ||
   fail "edited recording: unexpected error '$(cat "$tmp/err")'"
 [[ $(wc -l <"$tmp/err") -eq 1 ]] || fail "the error is not one line"
 

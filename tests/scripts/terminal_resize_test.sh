@@ -13,13 +13,19 @@ wait_for "知力　" || exit 1
 expect_at "ミルトラン・「ゾルカ」　第２章" 12 1
 
 resize 50 20
-wait_for "at least 80 x 24" || fail "no message in a 50 x 20 terminal"
-wait_for "this one is 50 x" 1 || fail "the message does not name the size"
+wait_for "Terminal too small: 50x20." || fail "no message naming the size in a 50 x 20 terminal"
+wait_for "needs 80x24" 1 || fail "the message does not name the size needed"
 screen_text | grep -qF "ミルトラン" && fail "the game screen is still drawn in a terminal too small for it"
 keys 7  # typed while the game cannot be seen: dropped
 
 resize 80 23
-wait_for "this one is 80 x 23" || fail "80 x 23 is still too small"
+wait_for "Terminal too small: 80x23." || fail "80 x 23 is still too small"
+
+# Down to 20 x 5 the message fits whole, each size on one line.
+resize 20 5
+wait_for "20x5." || fail "the size is not whole on a 20 x 5 terminal: $(screen_text | tr '\n' '|')"
+wait_for "80x24;" 1 || fail "the size needed is not whole on a 20 x 5 terminal: $(screen_text | tr '\n' '|')"
+screen_text | grep -qF "larger." || fail "the message is cut short on a 20 x 5 terminal: $(screen_text | tr '\n' '|')"
 
 resize 100 30
 wait_for "知力　" || fail "the screen does not come back after the resize"

@@ -3,8 +3,8 @@
 # through the terminal frontend (tests/frontend/terminal_scene.cpp):
 # - a battle with the monster whose name holds the narrow-drawn ×, in a
 #   100 x 30 terminal (the screen centred): its text and the panels keep
-#   their columns; the battle runs on to the farewell, which stays readable
-#   after the program has ended, with the terminal restored;
+#   their columns; the battle runs on to the farewell, which stays readable,
+#   in its colours, after the program has ended, with the terminal restored;
 # - the victory ending's solid yellow band in 80 x 24, in colour and on a
 #   monochrome terminal; SIGHUP from outside and a crash (SIGABRT) restore
 #   the terminal.
@@ -49,6 +49,14 @@ wait_for "ばいばいき〜ん！" 1 || fail "the farewell is not left on the s
 wait_for "presented by." 1 || fail "the farewell's second line is not left on the screen"
 [[ $(column_of "presented by." "$(($(screen_text | grep -n "ばいばいき〜ん！" | cut -d: -f1 | tail -1)))") == 0 ]] ||
   fail "the farewell's second line does not follow its first"
+# Its colours stay too: the credit blinks in cyan (plain or bright), and the
+# terminal's own colours are back after it.
+credit=$(screen_text -e | grep -F "presented" | tail -1)
+[[ $credit == *$'\e[5m'* && $credit =~ $'\e['(36|96)m ]] ||
+  fail "the credit is not left blinking in cyan: $(cat -v <<<"$credit")"
+prompt_line=$(screen_text -e | grep -A1 -F "presented" | tail -1)
+[[ $prompt_line != *$'\e[5m'* && $prompt_line != *$'\e[3'* ]] ||
+  fail "the terminal's colours are not back after the farewell: $(cat -v <<<"$prompt_line")"
 expect_sane_terminal "the farewell"
 
 # A terminal without an alternate screen (the Linux console): the farewell

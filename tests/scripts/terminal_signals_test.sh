@@ -70,7 +70,7 @@ printf '445 \r\r66662222' >"$tmp/keys"
 "$zorka" --headless --seed 4 --keys "$tmp/keys" --record "$tmp/game.zrk" >/dev/null
 resize 60 20 || exit 1
 run_in_shell "$zorka" --replay "$tmp/game.zrk"
-wait_for "Please make it larger" || exit 1
+wait_for "Terminal too small" || exit 1
 keys q
 wait_exit 5 || fail "q did not stop the replay while the terminal was too small"
 wait_for "exit=0" 5 || fail "a replay stopped with q does not end with status 0"

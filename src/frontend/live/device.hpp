@@ -41,6 +41,10 @@ struct Event {
   friend bool operator==(const Event&, const Event&) = default;
 };
 
+// The break keys, CTRL+C, CTRL+Z and CTRL+\\: typed, they never reach the
+// game (the original made the break harmless); a replay's viewer may use them.
+constexpr bool is_break_key(std::uint8_t ch) { return ch == 0x03 || ch == 0x1A || ch == 0x1C; }
+
 class Device {
  public:
   Device() = default;

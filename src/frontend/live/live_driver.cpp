@@ -23,15 +23,13 @@ void LiveDriver::follow_mouse_wish(const machine::Machine& machine) {
 
 void LiveDriver::take(machine::Machine& machine, const Event& event, Clock::time_point now) {
   switch (event.kind) {
-    case Event::Kind::character: machine.keyboard.type(event.ch); break;
+    case Event::Kind::character:
+      if (!is_break_key(event.ch)) machine.keyboard.type(event.ch);
+      break;
     case Event::Kind::key_down:
       if (!valid_scan(event.scan)) break;
       down_now_[static_cast<std::size_t>(event.scan)] = true;
-      if (device_.reports_releases()) {
-        machine.keyboard.press(event.scan);
-      } else {
-        held_.press(machine.keyboard, event.scan, now);
-      }
+      held_.press(machine.keyboard, event.scan, now, device_.reports_releases());
       break;
     case Event::Kind::key_up:
       if (!valid_scan(event.scan)) break;
@@ -64,6 +62,10 @@ Clock::time_point LiveDriver::next_tick(Clock::time_point now) const {
 void LiveDriver::sync(machine::Machine& machine) {
   follow_mouse_wish(machine);
   events_.clear();
+  // A prompt ended on its key since the last look: that press is used up.
+  if (const auto taken = machine.keyboard.take_prompt_key()) {
+    held_.prompt_took(machine.keyboard, *taken, device_.now());
+  }
   device_.poll(events_);
   const Clock::time_point now = device_.now();
   down_now_.fill(false);

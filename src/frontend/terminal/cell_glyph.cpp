@@ -22,7 +22,7 @@ wchar_t full_width_form(wchar_t ch) {
 }
 }  // namespace
 
-std::optional<Glyph> glyph_for(const machine::Cell& cell) {
+std::optional<Glyph> glyph_for(const machine::Cell& cell, bool ambiguous_wide) {
   using Part = machine::Cell::Part;
   if (cell.part == Part::right) return std::nullopt;
   auto ch = static_cast<wchar_t>(cell.code_point());
@@ -34,7 +34,7 @@ std::optional<Glyph> glyph_for(const machine::Cell& cell) {
   if (width_of(ch) != 2 && width_of(full_width_form(ch)) == 2) ch = full_width_form(ch);
   const int width = width_of(ch);
   if (width == 2) return Glyph{ch, false};
-  if (width == 1) return Glyph{ch, true};
+  if (width == 1) return ambiguous_wide ? Glyph{ch, false, true} : Glyph{ch, true};
   // No glyph the terminal can show (or an invalid pair): a question mark.
   if (width_of(kWideQuestion) == 2) return Glyph{kWideQuestion, false};
   return Glyph{L'?', true};

@@ -9,9 +9,13 @@ namespace {
 constexpr std::uint8_t ESC = 0x1B;
 constexpr std::size_t kMaxSequence = 32;
 
-// Keys of the kitty keyboard protocol's private range: the keypad.
-constexpr int kKittyKeypadZero = 57399;
-constexpr char kKittyKeypad[] = "0123456789./*-+\r=";
+// Keys of the keyboard protocol's private range: the keypad from KP_0 on
+// (digits, operators, enter, equal, separator, then the NumLock-off keys
+// left, right, up, down, page up, page down, home, end, insert, delete and
+// begin), each as the key printed on it.
+constexpr int kProtocolKeypadZero = 57399;
+constexpr char kProtocolKeypad[] = {'0',  '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '/', '*', '-', '+',
+                                    '\r', '=', ',', '4', '6', '8', '2', '9', '3', '7', '1', '0', '.', '5'};
 
 // A cursor or keypad key named by the final byte of its sequence (CSI or
 // SS3), as the digit printed on that keypad key; 0 for no such key.
@@ -64,6 +68,7 @@ char key_of_tilde(int number) {
 // ':'-separated sub-numbers (the kitty protocol puts the event kind there).
 struct CsiParams {
   int first = -1;         // the first number, -1 when absent
+  int shifted = -1;       // its sub-number: the key as shifted (the protocol's alternate key)
   int modifiers = 1;      // the second number (1 = none)
   int event = 1;          // its sub-number: 1 press, 2 repeat, 3 release
   bool private_ = false;  // a leading '<', '=', '>' or '?'
@@ -87,6 +92,33 @@ std::optional<MouseEvent> parse_sgr_mouse(std::string_view body, bool release) {
   return MouseEvent{numbers[0], numbers[1], numbers[2], release};
 }
 
+CsiParams parse_csi(std::string_view body);
+
+// CSI code ; modifiers u (the keyboard protocol, and fixterms before it):
+// the character the key types, 0 for none.
+char key_of_code(const CsiParams& p) {
+  const int code = p.first;
+  constexpr auto keypad_size = static_cast<int>(sizeof kProtocolKeypad);
+  if (code >= kProtocolKeypadZero && code < kProtocolKeypadZero + keypad_size) {
+    return kProtocolKeypad[code - kProtocolKeypadZero];
+  }
+  if (code <= 0 || code >= 0x80) return 0;  // modifier keys, function keys, text beyond ASCII
+  const int modifiers = p.modifiers - 1;
+  const bool shift = (modifiers & 1) != 0;
+  const bool ctrl = (modifiers & 4) != 0;
+  char key = static_cast<char>(code);
+  if (shift && p.shifted > 0 && p.shifted < 0x80) {
+    key = static_cast<char>(p.shifted);
+  } else if (shift && key >= 'a' && key <= 'z') {
+    key = static_cast<char>(key - 'a' + 'A');
+  }
+  if (ctrl && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 1);
+  if (ctrl && key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 1);
+  if (ctrl && key == '\\') key = 0x1C;
+  if (code == 0x7F) key = 0x08;
+  return key;
+}
+
 CsiParams parse_csi(std::string_view body) {
   CsiParams p;
   if (!body.empty() && (body[0] == '<' || body[0] == '=' || body[0] == '>' || body[0] == '?')) {
@@ -105,6 +137,10 @@ CsiParams parse_csi(std::string_view body) {
     if (!head.empty()) std::from_chars(head.data(), head.data() + head.size(), value);
     if (field == 0) {
       p.first = value;
+      if (colon != std::string_view::npos) {
+        const std::string_view sub = part.substr(colon + 1, part.find(':', colon + 1) - colon - 1);
+        std::from_chars(sub.data(), sub.data() + sub.size(), p.shifted);
+      }
     } else if (field == 1) {
       if (value > 0) p.modifiers = value;
       if (colon != std::string_view::npos) {
@@ -198,25 +234,20 @@ void KeyDecoder::finish_sequence(std::vector<KeyEvent>& out, std::vector<MouseEv
   }
   const CsiParams p = parse_csi(body);
   if (p.private_) return;
-  const KeyEvent::Kind kind = p.event == 3 ? KeyEvent::Kind::release : KeyEvent::Kind::press;
+  const KeyEvent::Kind kind = p.event == 3   ? KeyEvent::Kind::release
+                              : p.event == 2 ? KeyEvent::Kind::repeat
+                                             : KeyEvent::Kind::press;
   char key = 0;
   if (final_byte == '~') {
-    key = key_of_tilde(p.first);
+    // With the protocol, these are the editing block; the keypad has codes of its own.
+    if (!protocol_) key = key_of_tilde(p.first);
   } else if (final_byte == 'u') {
-    // The kitty keyboard protocol: CSI code ; modifiers u.
-    const int code = p.first;
-    if (code >= kKittyKeypadZero && code < kKittyKeypadZero + static_cast<int>(sizeof(kKittyKeypad) - 1)) {
-      key = kKittyKeypad[code - kKittyKeypadZero];
-    } else if (code > 0 && code < 0x80) {
-      key = static_cast<char>(code);
-      const bool ctrl = ((p.modifiers - 1) & 4) != 0;
-      if (ctrl && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 1);
-      if (code == 0x7F) key = 0x08;
-    }
-  } else {
+    key = key_of_code(p);
+  } else if (!protocol_ || (final_byte != 'H' && final_byte != 'F')) {
     key = key_of_final(final_byte);
   }
-  if (key != 0) out.push_back({static_cast<std::uint8_t>(key), kind});
+  if (key == 0) return;
+  out.push_back({static_cast<std::uint8_t>(key), kind, protocol_});
 }
 
 }  // namespace zorka::terminal

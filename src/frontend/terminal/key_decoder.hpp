@@ -1,10 +1,14 @@
 // Turns the bytes a terminal sends for key presses into the characters the
 // game's keyboard types.
 //
-// Plain bytes are characters. Escape sequences of the cursor keys, the
-// editing block and the numeric keypad in any of its modes become the digits
-// printed on the keypad (arrows give 8, 2, 4 and 6, the game's directions);
-// other sequences are dropped whole. A lone ESC is only known as such when
+// Plain bytes are characters. Escape sequences of the cursor keys and the
+// numeric keypad in any of its modes become the digits printed on the
+// keypad (arrows give 8, 2, 4 and 6, the game's directions); other
+// sequences are dropped whole. Most terminals send the same bytes for Home,
+// End, Page Up, Page Down, Insert and Delete as for the keypad with NumLock
+// off, so those keep the keypad's meaning; once the terminal speaks the
+// progressive keyboard protocol it tells the two apart, and then the
+// editing keys type nothing. A lone ESC is only known as such when
 // nothing follows it for a moment, so the caller asks `expire` once the
 // moment has passed. Text beyond ASCII (UTF-8) is dropped: the game reads
 // single-byte keys only.
@@ -22,9 +26,11 @@
 namespace zorka::terminal {
 
 struct KeyEvent {
-  enum class Kind : std::uint8_t { press, release };
+  enum class Kind : std::uint8_t { press, release, repeat };
   std::uint8_t ch = 0;  // the character the key types
   Kind kind = Kind::press;
+  // The terminal will report this key's release (the keyboard protocol).
+  bool release_reported = false;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
@@ -44,6 +50,9 @@ class KeyDecoder {
   // Decodes what the terminal sent into keys and mouse reports; an
   // unfinished sequence waits for more.
   void feed(std::string_view bytes, std::vector<KeyEvent>& keys, std::vector<MouseEvent>& mice);
+  // The terminal has been switched to the progressive keyboard protocol
+  // (every key an escape sequence, with repeats and releases).
+  void set_keyboard_protocol(bool on) { protocol_ = on; }
   // True while the start of an escape sequence waits for the rest.
   [[nodiscard]] bool pending() const { return !pending_.empty() || x10_left_ > 0; }
   // Nothing more came: a lone ESC becomes the ESC key, an unfinished
@@ -64,6 +73,7 @@ class KeyDecoder {
   std::string pending_;  // ESC and what followed it so far
   int utf8_left_ = 0;    // continuation bytes still to skip
   int x10_left_ = 0;     // bytes of an X10 mouse report still to skip
+  bool protocol_ = false;
 };
 
 }  // namespace zorka::terminal

@@ -42,6 +42,12 @@ class Presenter {
   // Has the terminal report the mouse, or stop; the reports arrive with the
   // input. The terminal stops them whenever it is restored.
   virtual void set_mouse_tracking(bool /*on*/) {}
+  // The terminal speaks the progressive keyboard protocol: keys arrive with
+  // their repeats and releases.
+  [[nodiscard]] virtual bool keyboard_protocol() const { return false; }
+  // The power switch was pressed: asks the player, outside the game's
+  // picture, whether to end the game, and puts the picture back. True to end.
+  virtual bool confirm_power_off() { return false; }
   // Sees the bytes the terminal sends while show() waits for a terminal large
   // enough (they are dropped after it); it may throw machine::InputEnded to
   // end the wait.

@@ -1,6 +1,7 @@
 #include "frontend/terminal/terminal_device.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "machine/keyboard.hpp"
 #include "machine/mouse_report.hpp"
@@ -17,8 +18,17 @@ void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> ho
     presenter_.on_hidden_input(nullptr);
     return;
   }
-  presenter_.on_hidden_input([hook = std::move(hook)](std::string_view bytes) {
-    for (const char c : bytes) hook(live::Event::character(static_cast<std::uint8_t>(c)));
+  // Decoded as keys, so that they mean the same with the keyboard protocol.
+  auto decoder = std::make_shared<KeyDecoder>();
+  decoder->set_keyboard_protocol(presenter_.keyboard_protocol());
+  presenter_.on_hidden_input([hook = std::move(hook), decoder](std::string_view bytes) {
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
+    decoder->feed(bytes, keys, mice);
+    decoder->expire(keys);
+    for (const KeyEvent& key : keys) {
+      if (key.kind != KeyEvent::Kind::release) hook(live::Event::character(key.ch));
+    }
   });
 }
 
@@ -37,6 +47,13 @@ void TerminalDevice::poll(std::vector<live::Event>& events) {
 }
 
 void TerminalDevice::take_key(const KeyEvent& key, std::vector<live::Event>& events) {
+  if (key.ch == kPowerSwitch) {
+    // Never typed, never recorded; its repeats and release say nothing.
+    if (key.kind == KeyEvent::Kind::press && presenter_.confirm_power_off()) {
+      throw machine::InputEnded{kExitPowerOff};
+    }
+    return;
+  }
   const int scan = machine::scan_code_for(key.ch);
   if (key.kind == KeyEvent::Kind::release) {
     releases_seen_ = true;
@@ -44,7 +61,11 @@ void TerminalDevice::take_key(const KeyEvent& key, std::vector<live::Event>& eve
     return;
   }
   events.push_back(live::Event::character(key.ch));
+  if (live::is_break_key(key.ch)) return;
   events.push_back(live::Event::key_down(scan));
+  // Plain text while releases are reported (a paste): no release will
+  // come for it, so it is a tap.
+  if (presenter_.keyboard_protocol() && !key.release_reported) events.push_back(live::Event::key_up(scan));
 }
 
 void TerminalDevice::take_mouse(const MouseEvent& mouse, std::vector<live::Event>& events) {

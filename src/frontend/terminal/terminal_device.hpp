@@ -3,7 +3,10 @@
 // through the key decoder: each key typed is a character and a key-down of
 // the key that types it, a release of the keyboard protocol is a key-up,
 // and a mouse report is the pointer over the cell it names. A terminal
-// reports releases only once it has sent one (it speaks the protocol).
+// reports releases once it has been switched to the keyboard protocol (or
+// has sent one). The break keys type their character only: no key goes
+// down for them. CTRL+Q is the power switch, outside the game: it asks,
+// and ends the game as SIGTERM does.
 #pragma once
 
 #include <chrono>
@@ -17,11 +20,15 @@ namespace zorka::terminal {
 
 class TerminalDevice : public live::Device {
  public:
+  // The power switch, a key the game never reads: CTRL+Q.
+  static constexpr std::uint8_t kPowerSwitch = 0x11;
   // How long a lone ESC may wait for the rest of an escape sequence.
   static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(25);
 
   // The presenter must outlive the device.
-  explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {}
+  explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {
+    decoder_.set_keyboard_protocol(presenter.keyboard_protocol());
+  }
 
   void show(const machine::TextScreen& screen) override { presenter_.show(screen); }
   void bell(const machine::TextScreen& screen) override { presenter_.bell(screen); }
@@ -29,7 +36,7 @@ class TerminalDevice : public live::Device {
   void poll(std::vector<live::Event>& events) override;
   [[nodiscard]] live::Clock::time_point now() const override { return presenter_.now(); }
 
-  [[nodiscard]] bool reports_releases() const override { return releases_seen_; }
+  [[nodiscard]] bool reports_releases() const override { return presenter_.keyboard_protocol() || releases_seen_; }
   [[nodiscard]] bool has_mouse() const override { return presenter_.mouse_available(); }
   void track_mouse(bool on) override { presenter_.set_mouse_tracking(on); }
   // The bytes typed meanwhile, each as the character it is.

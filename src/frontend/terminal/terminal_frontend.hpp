@@ -12,7 +12,7 @@ namespace zorka::terminal {
 class TerminalFrontend : public live::Frontend {
  public:
   // Opens the terminal; throws TerminalError with a one-line message.
-  TerminalFrontend() = default;
+  explicit TerminalFrontend(TerminalOptions options = {}) : screen_(options) {}
 
   live::Device& device() override { return device_; }
   TerminalScreen& screen() { return screen_; }
@@ -24,6 +24,8 @@ class TerminalFrontend : public live::Frontend {
   TerminalDevice device_{screen_};
 };
 
-inline std::unique_ptr<live::Frontend> open_terminal() { return std::make_unique<TerminalFrontend>(); }
+inline std::unique_ptr<live::Frontend> open_terminal(TerminalOptions options = {}) {
+  return std::make_unique<TerminalFrontend>(options);
+}
 
 }  // namespace zorka::terminal

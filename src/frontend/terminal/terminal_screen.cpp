@@ -16,12 +16,16 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/terminal/cell_glyph.hpp"
+#include "frontend/terminal/key_decoder.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
 #include "frontend/terminal/sgr_squeeze.hpp"
+#include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
+#include "frontend/terminal/terminfo_text.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
 #include "text/sjis.hpp"
@@ -38,6 +42,8 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_RED,    COLOR_
 // Colour pairs: 1..8 the colours on black, 9..16 black on the colours.
 constexpr short kPlainPair = 1;
 constexpr short kReversePair = 9;
+// How long the terminal may take to answer what it can do.
+constexpr std::chrono::milliseconds kProbePatience{400};
 
 std::string capability(const char* name) {
   // tigetstr takes a non-const name in older headers.
@@ -115,6 +121,7 @@ std::vector<std::string> wrap(std::string_view text, int width) {
 }  // namespace
 
 struct TerminalScreen::Impl {
+  TerminalOptions options;
   SCREEN* screen = nullptr;
   termios saved{};
   termios raw_mode{};  // the settings while the game runs
@@ -130,8 +137,21 @@ struct TerminalScreen::Impl {
   bool erase_in_colour = false;   // clearing fills with the background colour (bce)
   int cursor_shown = -1;          // as last set with curs_set
   bool mouse_available = false;
-  bool mouse_tracking = false;  // the terminal has been told to report the mouse
-  std::string reset;            // what a crash writes to restore the terminal, mouse aside
+  bool mouse_tracking = false;     // the terminal has been told to report the mouse
+  std::string reset;               // what a crash writes to restore the terminal, mouse aside
+  bool keyboard_protocol = false;  // the terminal has been switched to it
+  bool ambiguous_wide = false;     // the terminal draws ×, … and the like two columns wide
+  std::string early_input;         // keys typed while the terminal was being asked
+  short bright = 0;                // added to a colour for the bright half of the palette
+  // Characters the terminal draws wide that curses takes for narrow: curses
+  // leaves two blanks and they are written over them after each update.
+  struct WideGlyph {
+    int y;
+    int x;
+    wchar_t ch;
+    machine::Attribute attr;
+  };
+  std::vector<WideGlyph> wide_glyphs;
   std::function<void(std::string_view)> hidden_input;
 
   const machine::TextScreen* last = nullptr;
@@ -147,6 +167,13 @@ struct TerminalScreen::Impl {
   void start();
   void finish(bool leave_text);
   void set_mouse_tracking(bool on);
+  void update_crash_reset();
+  bool confirm_power_off();
+  [[nodiscard]] std::string move_to(int y, int x) const;
+  // The attributes of a cell as curses draws it; without `black_ground`,
+  // plain cells keep the terminal's own background.
+  [[nodiscard]] std::string sgr_for(const machine::Attribute& attr, bool black_ground) const;
+  void paint_wide_glyphs(int cursor_y, int cursor_x);
   [[nodiscard]] ViewLayout current_view(const machine::TextScreen& s) const {
     return layout_view(LINES, COLS, row_24_in_use(s));
   }
@@ -217,7 +244,7 @@ void TerminalScreen::Impl::start() {
   }
   alternate_screen = !capability("smcup").empty();
   erase_in_colour = ::tigetflag(const_cast<char*>("bce")) > 0;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-  reset = capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n";
+  reset = without_padding(capability("sgr0") + capability("cnorm") + capability("rmcup")) + "\r\n";
   signals->set_reset(reset);
   mouse_available = terminal_reports_mouse(capability("kmous"), type);
 
@@ -231,7 +258,7 @@ void TerminalScreen::Impl::start() {
   if (colors) {
     // The bright half of a 16-colour palette is nearer the console's full
     // colours; the palette itself is never changed.
-    const short bright = COLORS >= 16 ? 8 : 0;
+    bright = COLORS >= 16 ? 8 : 0;
     // The game's own text colour, white on black, is ncurses' normal one:
     // blanks are cleared in it and no refresh switches away from it and
     // back.
@@ -243,13 +270,74 @@ void TerminalScreen::Impl::start() {
     }
   }
   set_cursor(false);
+
+  // The questions go to the screen the game will use (the alternate one,
+  // which keeps a keyboard protocol setting of its own).
+  send();
+  const ProbeAnswers answers = probe_terminal(kInputFd, kOutputFd, kProbePatience);
+  early_input = answers.other;
+  ambiguous_wide = answers.ambiguous_wide();
+  if (options.keyboard_protocol && answers.keyboard_protocol) {
+    send(kKeyboardProtocolOn);
+    keyboard_protocol = true;
+    update_crash_reset();
+  }
+}
+
+void TerminalScreen::Impl::update_crash_reset() {
+  // The keyboard protocol goes off before the terminal leaves the
+  // alternate screen, which keeps a setting of its own.
+  std::string all = keyboard_protocol ? std::string(kKeyboardProtocolOff) : std::string();
+  all += restore_sequence(reset, mouse_tracking);
+  if (signals) signals->set_reset(all);
 }
 
 void TerminalScreen::Impl::set_mouse_tracking(bool on) {
   if (!open || on == mouse_tracking) return;
   send(on ? kMouseTrackingOn : kMouseTrackingOff);
   mouse_tracking = on;
-  if (signals) signals->set_reset(restore_sequence(reset, mouse_tracking));
+  update_crash_reset();
+}
+
+std::string TerminalScreen::Impl::move_to(int y, int x) const {
+  std::string cup = capability("cup");
+  // All nine parameters, which every form of tparm accepts.
+  const char* moved = cup.empty() ? nullptr : ::tparm(cup.data(), y, x, 0, 0, 0, 0, 0, 0, 0);
+  return moved == nullptr ? std::string() : without_padding(moved);
+}
+
+std::string TerminalScreen::Impl::sgr_for(const machine::Attribute& a, bool black_ground) const {
+  std::string out = without_padding(capability("sgr0"));
+  const auto colour_cap = [](const char* name, int colour) {
+    std::string cap = capability(name);
+    const char* set = cap.empty() ? nullptr : ::tparm(cap.data(), colour, 0, 0, 0, 0, 0, 0, 0, 0);
+    return set == nullptr ? std::string() : without_padding(set);
+  };
+  const int colour = a.color == 0 ? COLOR_BLACK : kCursesColor[a.color] + bright;
+  if (!colors) {
+    if (a.mode == machine::Mode::reverse) out += without_padding(capability("rev"));
+  } else if (a.mode == machine::Mode::reverse) {
+    out += colour_cap("setaf", COLOR_BLACK) + colour_cap("setab", colour);
+  } else {
+    out += colour_cap("setaf", colour);
+    if (black_ground) out += colour_cap("setab", COLOR_BLACK);
+  }
+  if (a.mode == machine::Mode::blink) out += without_padding(capability("blink"));
+  return out;
+}
+
+void TerminalScreen::Impl::paint_wide_glyphs(int cursor_y, int cursor_x) {
+  if (wide_glyphs.empty()) return;
+  std::string out;
+  for (const WideGlyph& g : wide_glyphs) {
+    out += move_to(g.y, g.x) + sgr_for(g.attr, true);
+    sjis::append_utf8(out, static_cast<std::uint32_t>(g.ch));
+  }
+  // Back to where curses believes the cursor and the attributes are: it
+  // ends each update in plain attributes. The bytes follow curses' own in
+  // the frame's stream.
+  out += without_padding(capability("sgr0")) + move_to(cursor_y, cursor_x);
+  if (output != nullptr) std::fwrite(out.data(), 1, out.size(), output);
 }
 
 void TerminalScreen::Impl::set_cursor(bool visible) {
@@ -377,6 +465,7 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   if (!dirty && now == view && s.generation() == drawn_generation && cursor_same) return;
   view = now;
   ::werase(stdscr);
+  wide_glyphs.clear();
   const machine::Cell blank{};
   for (int i = 0; i < view.rows; ++i) {
     const int row = view.first_row + i;
@@ -391,9 +480,15 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
         if (c == 0 || s.at(c - 1, row).part != machine::Cell::Part::left) put(y, x, L' ', cell.attr);
         continue;
       }
-      const std::optional<Glyph> glyph = glyph_for(cell);
+      const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (cell.part == machine::Cell::Part::left && c == machine::kColumns - 1) {
         put(y, x, L'?', cell.attr);  // half a character at the edge
+        continue;
+      }
+      if (glyph->drawn_wide) {
+        put(y, x, L' ', cell.attr);
+        put(y, x + 1, L' ', cell.attr);
+        if (colors || cell.attr.color != 0) wide_glyphs.push_back({y, x, glyph->ch, cell.attr});
         continue;
       }
       put(y, x, glyph->ch, cell.attr);
@@ -402,12 +497,21 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
   }
   const int cursor_line = s.cursor_row() - view.first_row;
   const bool cursor_on_view = s.cursor_visible() && cursor_line >= 0 && cursor_line < view.rows;
-  if (cursor_on_view) ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
-  // A hidden cursor may stay wherever the update leaves it.
-  ::leaveok(stdscr, cursor_on_view ? FALSE : TRUE);
+  if (cursor_on_view) {
+    ::wmove(stdscr, view.top + cursor_line, view.left + s.cursor_column());
+  } else if (!wide_glyphs.empty()) {
+    ::wmove(stdscr, view.top, view.left);
+  }
+  // A hidden cursor may stay wherever the update leaves it, unless wide
+  // glyphs are written afterwards, which must know where it is.
+  ::leaveok(stdscr, (cursor_on_view || !wide_glyphs.empty()) ? FALSE : TRUE);
   set_cursor(cursor_on_view);
   ::wrefresh(stdscr);
-  if (ring) ::beep();
+  int cursor_y = 0;
+  int cursor_x = 0;
+  getyx(stdscr, cursor_y, cursor_x);
+  paint_wide_glyphs(cursor_y, cursor_x);
+  if (ring && !options.mute) ::beep();
   ring = false;
   send();
   drawn_generation = s.generation();
@@ -419,9 +523,11 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
 
 void TerminalScreen::Impl::draw_too_small() {
   ::werase(stdscr);
-  const std::string message = "zorka needs a terminal of at least " + std::to_string(kMinColumns) + " x " +
-                              std::to_string(kMinLines) + " characters; this one is " + std::to_string(COLS) + " x " +
-                              std::to_string(LINES) + ". Please make it larger.";
+  // Short words, and each size one word, so that it wraps whole even on a
+  // terminal of 20 x 5.
+  const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                              ". zorka needs " + std::to_string(kMinColumns) + "x" + std::to_string(kMinLines) +
+                              "; please make it larger.";
   const int width = std::max(1, COLS);
   const std::vector<std::string> lines = wrap(message, width);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -436,19 +542,34 @@ void TerminalScreen::Impl::draw_too_small() {
 }
 
 std::string TerminalScreen::Impl::final_text() const {
-  // The screen as lines of text, drawn with the same widths as on screen.
+  // The screen as lines of text in their colours, drawn with the same
+  // widths as on screen; blanks at the end of a row are left out, and the
+  // terminal's own colours are back after each row.
+  const std::string plain = without_padding(capability("sgr0"));
   std::vector<std::string> rows;
   for (int r = 0; r < machine::kRows; ++r) {
     std::string line;
+    std::size_t kept = 0;  // the length up to the last character that shows
+    std::optional<machine::Attribute> current;
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = last->at(c, r);
-      const std::optional<Glyph> glyph = glyph_for(cell);
+      const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
       const bool hidden = cell.attr.color == 0;  // black on black
+      const bool shows = shows_something(cell);
+      if (shows && (!current || !(*current == cell.attr))) {
+        line += sgr_for(cell.attr, false);
+        current = cell.attr;
+      } else if (!shows && current && cell.attr.mode != machine::Mode::reverse) {
+        line += plain;  // a blank in the terminal's own colours
+        current.reset();
+      }
       sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
       if (glyph->pad) line += ' ';
+      if (shows) kept = line.size();
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line.resize(kept);
+    if (current) line += plain;
     rows.push_back(line);
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
@@ -475,13 +596,15 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
       if (!last->row_text(r).empty()) bottom = view.top + (r - view.first_row) + 1;
     }
-    std::string cup = capability("cup");
-    if (!cup.empty()) {
-      // All nine parameters, which every form of tparm accepts.
-      const char* moved = ::tparm(cup.data(), std::min(bottom, LINES - 1), 0, 0, 0, 0, 0, 0, 0, 0);
-      if (moved != nullptr) cursor_below = moved;
-    }
+    cursor_below = move_to(std::min(bottom, LINES - 1), 0);
   }
+  if (keyboard_protocol) {
+    // Off while still on the screen where it was switched on.
+    send(kKeyboardProtocolOff);
+    keyboard_protocol = false;
+  }
+  // Made while the terminal's description is still at hand.
+  const std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
   ::endwin();
   if (mouse_tracking) {
     cursor_below.insert(0, kMouseTrackingOff);
@@ -491,14 +614,17 @@ void TerminalScreen::Impl::finish(bool leave_text) {
   ::delscreen(screen);
   screen = nullptr;
   close_output();
-  ::tcsetattr(kInputFd, TCSADRAIN, &saved);
+  // Keys still unread (a release the keyboard protocol reported as the game
+  // ended, keys typed ahead) are dropped rather than handed to the shell.
+  ::tcsetattr(kInputFd, TCSAFLUSH, &saved);
   signals.reset();
   // The terminal has put back what it showed before the game: write the
   // final screen into it as plain text.
-  if (leave_text && alternate_screen) write_all(kOutputFd, final_text());
+  write_all(kOutputFd, text_left);
 }
 
-TerminalScreen::TerminalScreen() : impl_(std::make_unique<Impl>()) {
+TerminalScreen::TerminalScreen(TerminalOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
   try {
     impl_->start();
   } catch (...) {
@@ -516,7 +642,7 @@ void TerminalScreen::bell(const machine::TextScreen& screen) {
   // The beep goes out in the same write as the frame it belongs to.
   impl_->ring = true;
   impl_->show(screen, true);
-  if (impl_->ring && impl_->open) {
+  if (impl_->ring && impl_->open && !impl_->options.mute) {
     ::beep();
     impl_->send();
   }
@@ -526,6 +652,7 @@ void TerminalScreen::bell(const machine::TextScreen& screen) {
 TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadline) {
   for (;;) {
     impl_->handle_signals();
+    if (!impl_->early_input.empty()) return Wake::input;
     if (impl_->dirty && impl_->last != nullptr) {
       impl_->show(*impl_->last, true);
       return Wake::redraw;
@@ -538,7 +665,7 @@ TerminalScreen::Wake TerminalScreen::wait(std::optional<Clock::time_point> deadl
 
 std::string TerminalScreen::read_input() {
   impl_->handle_signals();
-  std::string out;
+  std::string out = std::exchange(impl_->early_input, std::string());
   for (;;) {
     pollfd fd{kInputFd, POLLIN, 0};
     if (::poll(&fd, 1, 0) <= 0) break;
@@ -567,6 +694,53 @@ bool TerminalScreen::mouse_available() const { return impl_->mouse_available; }
 void TerminalScreen::set_mouse_tracking(bool on) { impl_->set_mouse_tracking(on); }
 
 ViewLayout TerminalScreen::view() const { return impl_->view; }
+
+bool TerminalScreen::keyboard_protocol() const { return impl_->keyboard_protocol; }
+
+bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
+
+bool TerminalScreen::Impl::confirm_power_off() {
+  if (!open) return false;
+  const std::string question = "Switch zorka off? This game ends here. (y/n)";
+  const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
+  const int left = std::max(0, view.fits ? view.left : 0);
+  ::wmove(stdscr, line, 0);
+  ::wclrtoeol(stdscr);
+  mvwaddnstr(stdscr, line, left, question.c_str(), std::max(1, COLS - left));
+  ::leaveok(stdscr, FALSE);
+  set_cursor(true);
+  ::wrefresh(stdscr);
+  send();
+  // Keys as the terminal sends them now; the switch's own repeats and any
+  // release say nothing.
+  KeyDecoder decoder;
+  decoder.set_keyboard_protocol(keyboard_protocol);
+  std::optional<bool> answer;
+  std::string input = std::exchange(early_input, std::string());
+  while (!answer) {
+    if (input.empty()) {
+      if (poll_once(std::nullopt) == 0) continue;
+      char buffer[256];
+      const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) throw machine::InputEnded{kExitHangUp};
+      input.assign(buffer, static_cast<std::size_t>(n));
+    }
+    std::vector<KeyEvent> keys;
+    std::vector<MouseEvent> mice;
+    decoder.feed(input, keys, mice);
+    decoder.expire(keys);
+    input.clear();
+    for (const KeyEvent& key : keys) {
+      if (key.kind != KeyEvent::Kind::press || key.ch == 0x11) continue;
+      answer = key.ch == 'y' || key.ch == 'Y';
+      break;
+    }
+  }
+  dirty = true;  // the picture comes back whole
+  if (last != nullptr) show(*last, true);
+  return *answer;
+}
 
 void TerminalScreen::close(bool leave_text) { impl_->finish(leave_text); }
 

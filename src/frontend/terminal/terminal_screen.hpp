@@ -7,8 +7,9 @@
 // CTRL+Z and CTRL+\ are plain bytes) and nothing echoes. The terminal is
 // restored when the screen is closed or destroyed, when a terminating
 // signal arrives (the next wait or read throws machine::InputEnded), and,
-// as far as a signal handler can, on a crash; mouse reporting, if it was
-// switched on, is switched off each of those times.
+// as far as a signal handler can, on a crash; mouse reporting and the
+// keyboard protocol, if they were switched on, are switched off each of
+// those times.
 #pragma once
 
 #include <chrono>
@@ -30,12 +31,19 @@ struct TerminalError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+struct TerminalOptions {
+  // Switch a terminal that speaks the progressive keyboard protocol to it
+  // (keys with their repeats and releases) for as long as the game runs.
+  bool keyboard_protocol = false;
+  bool mute = false;  // the bell stays silent
+};
+
 class TerminalScreen : public Presenter {
  public:
   // Opens the terminal on standard input and output; throws TerminalError
   // when either is no terminal, no UTF-8 locale exists or the terminal type
-  // is unknown.
-  TerminalScreen();
+  // is unknown. Asks the terminal what it can do (a short wait at most).
+  explicit TerminalScreen(TerminalOptions options = {});
   ~TerminalScreen() override;
 
   // Brings the screen to the terminal; only cells that changed since the
@@ -64,6 +72,10 @@ class TerminalScreen : public Presenter {
   // is restored, a crash included.
   void set_mouse_tracking(bool on) override;
   [[nodiscard]] ViewLayout view() const override;
+  [[nodiscard]] bool keyboard_protocol() const override;
+  // Asks on the line below the picture (or over its bottom line, put back
+  // after) whether to switch the game off; y or Y says yes.
+  bool confirm_power_off() override;
 
   // Restores the terminal. With `leave_text`, the last screen shown stays
   // readable in the terminal afterwards.

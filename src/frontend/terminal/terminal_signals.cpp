@@ -79,7 +79,7 @@ void on_noted(int sig) {
 
 void on_crash(int sig) {
   if (g_tty_fd >= 0) {
-    ::tcsetattr(g_tty_fd, TCSANOW, &g_saved);
+    ::tcsetattr(g_tty_fd, TCSAFLUSH, &g_saved);
     [[maybe_unused]] const ssize_t n = ::write(g_tty_fd, g_reset.data(), static_cast<std::size_t>(g_reset_size));
   }
   // The handler is reset to the default by now: the signal, raised again or
