@@ -121,7 +121,7 @@ TEST(RunBattle, MonsterActsBetweenRoundsAndTheCountReachesTheVictory) {
 
 TEST(RunBattle, PlayerFallingEndsTheFightWithTheMonsterStillThere) {
   // Kind 3's attack: roll(128) against roll(1 + 4 + 4); any hit takes the last hp.
-  const std::uint32_t seed = find_seed([](Draws& d) { return d.roll(4) == 1 && d.roll(128) > d.roll(9); });
+  const std::uint32_t seed = find_seed([](GeneratorOracle& d) { return d.roll(4) == 1 && d.roll(128) > d.roll(9); });
   GameHarness h;
   GameHarness twin;
   for (GameHarness* g : {&h, &twin}) {

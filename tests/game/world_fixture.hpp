@@ -48,7 +48,7 @@ struct WorldHarness : GameHarness {
     std::uint32_t state = before;
     for (int n = 0; n < 100000; ++n) {
       if (state == lib.random_state()) return n;
-      state = state * 214013U + 2531011U;
+      state = GeneratorOracle::next(state);
     }
     return -1;
   }
