@@ -10,7 +10,7 @@
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "soak_bot.hpp"
+#include "support/soak_bot.hpp"
 
 namespace zorka::bench {
 

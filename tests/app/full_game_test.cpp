@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/game.hpp"
-#include "game/stream_text.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 #include "support/files.hpp"
 #include "support/run_binary.hpp"
+#include "support/stream_text.hpp"
 #include "text/sjis.hpp"
 
 namespace {

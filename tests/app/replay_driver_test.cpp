@@ -8,8 +8,8 @@
 #include "app/replay_check.hpp"
 #include "app/replay_fixture.hpp"
 #include "core/game.hpp"
-#include "live/fake_device.hpp"
 #include "machine/exit_status.hpp"
+#include "support/fake_device.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_presenter.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
+#include "support/fake_terminal.hpp"
 
 using namespace std::chrono_literals;
 using zorka::live::LiveDriver;

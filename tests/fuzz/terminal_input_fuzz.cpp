@@ -41,8 +41,8 @@
 #include "fuzz_check.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "screen_invariants.hpp"
-#include "state_invariants.hpp"
+#include "support/screen_invariants.hpp"
+#include "support/state_invariants.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz_check.hpp"
 #include "machine/text_screen.hpp"
-#include "screen_invariants.hpp"
+#include "support/screen_invariants.hpp"
 
 using zorka::machine::kColumns;
 using zorka::machine::kRows;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game_harness.hpp"
-#include "game/stream_text.hpp"
+#include "support/stream_text.hpp"
 #include "text/sjis.hpp"
 
 namespace zorka::testing {

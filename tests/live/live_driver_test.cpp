@@ -10,10 +10,10 @@
 
 #include "core/game.hpp"
 #include "frontend/headless/script_driver.hpp"
-#include "live/fake_device.hpp"
 #include "machine/interval_timer.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
+#include "support/fake_device.hpp"
 
 using namespace std::chrono_literals;
 using zorka::live::Event;

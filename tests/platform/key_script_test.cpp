@@ -13,7 +13,7 @@ using namespace zorka;
 using zorka::testing::LibraryFixture;
 
 namespace {
-constexpr std::string_view kPoll = "\x1b[m\x1b[37m";
+constexpr std::string_view kPoll = zorka::testing::kPromptPoll;
 }
 
 TEST(KeyScript, ReadKeyTakesTheNextByte) {
@@ -112,7 +112,7 @@ TEST(KeyScript, PromptsShowTheirTextAndLeaveColour7Mode0) {
     std::size_t polls = 0;
     for (std::size_t at = stream.find(kPoll); at != std::string::npos; at = stream.find(kPoll, at + 1)) ++polls;
     EXPECT_EQ(polls, 4U);
-    EXPECT_EQ(zorka::testing::collapse_repeats(stream, kPoll),
+    EXPECT_EQ(zorka::testing::collapse_polls(stream),
               "\x1b[>5h\a\x1b[24;7H" + std::string(c.text) + std::string(kPoll));
     const machine::TextScreen& screen = f.machine.screen;
     EXPECT_EQ(screen.row_text(23), "      " + sjis::to_utf8(c.text));

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kComma = 0x30;    // group 6, bit 0
 constexpr int kLetterO = 0x18;  // group 3, bit 0
-constexpr std::string_view kPoll = "\x1b[m\x1b[37m";
+constexpr std::string_view kPoll = zorka::testing::kPromptPoll;
 
 // A terminal-like driver. `outside` holds what the user has typed that the
 // driver has not yet taken in; sync takes it in. Each wait runs the next
@@ -140,7 +140,7 @@ TEST(LiveKeys, SpaceWithAnotherKeyOfItsGroupDoesNotEndTheSpacePrompt) {
   live.lib.wait_space();
   EXPECT_EQ(live.driver.waits.size(), 3U);  // it ended only when the comma was let go
   for (const WaitFor w : live.driver.waits) EXPECT_EQ(w, WaitFor::key_matrix);
-  EXPECT_EQ(zorka::testing::collapse_repeats(live.stream, kPoll),
+  EXPECT_EQ(zorka::testing::collapse_polls(live.stream),
             "\x1b[>5h\a\x1b[24;7H" + std::string("スペースキーを押して下さい"_sj) + std::string(kPoll));
 }
 

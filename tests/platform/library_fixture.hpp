@@ -8,6 +8,7 @@
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
+#include "support/stream_text.hpp"
 
 namespace zorka::testing {
 
@@ -27,14 +28,5 @@ struct LibraryFixture {
     return out;
   }
 };
-
-// The stream with every run of repeated copies of `pair` shortened to one.
-inline std::string collapse_repeats(std::string stream, std::string_view pair) {
-  const std::string twice = std::string(pair) + std::string(pair);
-  for (std::size_t at = stream.find(twice); at != std::string::npos; at = stream.find(twice, at)) {
-    stream.erase(at, pair.size());
-  }
-  return stream;
-}
 
 }  // namespace zorka::testing

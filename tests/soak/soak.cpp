@@ -37,10 +37,10 @@
 #include "language_checks.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "screen_invariants.hpp"
-#include "soak_bot.hpp"
 #include "soak_keys.hpp"
-#include "state_invariants.hpp"
+#include "support/screen_invariants.hpp"
+#include "support/soak_bot.hpp"
+#include "support/state_invariants.hpp"
 
 namespace {
 

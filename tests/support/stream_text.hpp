@@ -23,22 +23,27 @@ inline int occurrences(std::string_view stream, std::string_view part) {
   return n;
 }
 
-// The stream with each run of the key prompts' repeated colour reset
-// collapsed to one, as the stream comparisons do: how many polls a prompt
-// makes depends on the keyboard, not on the game.
-inline std::string collapse_polls(std::string_view stream) {
-  constexpr std::string_view kPoll = "\x1b[m\x1b[37m";
+// The stream with every run of repeated copies of `pair` shortened to one.
+inline std::string collapse_repeats(std::string_view stream, std::string_view pair) {
   std::string out;
   std::size_t i = 0;
   while (i < stream.size()) {
-    if (stream.substr(i, kPoll.size()) == kPoll) {
-      out.append(kPoll);
-      while (stream.substr(i, kPoll.size()) == kPoll) i += kPoll.size();
+    if (!pair.empty() && stream.substr(i, pair.size()) == pair) {
+      out.append(pair);
+      while (stream.substr(i, pair.size()) == pair) i += pair.size();
     } else {
       out.push_back(stream[i++]);
     }
   }
   return out;
 }
+
+// The colour reset that the key prompts write at every poll.
+inline constexpr std::string_view kPromptPoll = "\x1b[m\x1b[37m";
+
+// The stream with each run of the key prompts' repeated colour reset
+// collapsed to one, as the stream comparisons do: how many polls a prompt
+// makes depends on the keyboard, not on the game.
+inline std::string collapse_polls(std::string_view stream) { return collapse_repeats(stream, kPromptPoll); }
 
 }  // namespace zorka::testing
