@@ -14,33 +14,20 @@
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 #include "support/generator_oracle.hpp"
+#include "support/library_fixture.hpp"
 
 namespace zorka::testing {
 
-struct GameHarness {
-  machine::Machine machine;
-  headless::ScriptDriver driver{""};
-  platform::Library lib{machine, driver};
+struct GameHarness : LibraryFixture {
   Game game{lib};
-  std::string stream;  // every byte written since the harness was made (or since take_stream)
 
-  GameHarness() {
-    machine.add_listener([this](std::string_view bytes) { stream.append(bytes); });
-    game.init_tables();
-  }
+  GameHarness() { game.init_tables(); }
 
   // Queues key-script bytes for the next reads and prompts.
   void keys(std::string_view bytes) { driver.append(bytes); }
 
   // Seeds the generator as the start-up would with the clock at `seconds`.
   void seed(std::uint32_t state) { lib.set_random_state(state); }
-
-  // Returns the stream written so far and starts a new one.
-  std::string take_stream() {
-    std::string out;
-    out.swap(stream);
-    return out;
-  }
 
   // The screen row as UTF-8 text, trailing blanks removed.
   [[nodiscard]] std::string row(int r) const { return machine.screen.row_text(r); }

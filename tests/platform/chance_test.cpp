@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/library_fixture.hpp"
 #include "support/generator_oracle.hpp"
+#include "support/library_fixture.hpp"
 
 using zorka::testing::LibraryFixture;
 

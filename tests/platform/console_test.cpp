@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/library_fixture.hpp"
+#include "support/library_fixture.hpp"
 #include "text/sjis.hpp"
 
 using namespace zorka;

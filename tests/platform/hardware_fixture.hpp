@@ -14,6 +14,7 @@
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
 #include "support/files.hpp"
+#include "support/library_fixture.hpp"
 
 namespace zorka::testing {
 
@@ -37,10 +38,7 @@ class QueueDriver : public machine::Driver {
   void delay(machine::Machine& /*machine*/, std::int32_t /*iterations*/) override {}
 };
 
-struct HardwareFixture : ::testing::Test {
-  machine::Machine machine;
-  QueueDriver driver;
-  platform::Library lib{machine, driver};
+struct HardwareFixture : ::testing::Test, LibraryOver<QueueDriver> {
   platform::HardwareServices hw{lib};
 };
 

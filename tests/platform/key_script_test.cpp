@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/exit_status.hpp"
-#include "platform/library_fixture.hpp"
+#include "support/library_fixture.hpp"
 #include "text/sjis.hpp"
 
 using namespace zorka;

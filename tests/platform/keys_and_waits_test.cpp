@@ -9,7 +9,7 @@
 
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "platform/library_fixture.hpp"
+#include "support/library_fixture.hpp"
 #include "text/sjis.hpp"
 
 using namespace zorka;
