@@ -10,7 +10,7 @@
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/shown_text.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/virtual_device.hpp"
 
@@ -57,18 +57,11 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
   machine.clock.seconds = recording.seed;
   CastDevice device(result.cast);
   headless::ScriptDriver driver(machine, device, recorded_keys(recording), pace);
-  platform::Library lib(machine, driver);
-  Game game(lib, replay_texts(recording, shown_in));
-  bool game_ended = false;
+  GameRun run(machine, driver, replay_texts(recording, shown_in));
   {
-    ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
-    try {
-      result.status = game.run();
-      game_ended = true;
-    } catch (const machine::InputEnded& ended) {
-      result.status = ended.status;
-    }
-    result.status = checker.finish(game_ended, result.status);
+    ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
+    result.status = run.run();
+    result.status = checker.finish(run.ended(), result.status);
     result.desync = checker.desync();
   }
   device.show(machine.screen);

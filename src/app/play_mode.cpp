@@ -11,7 +11,7 @@
 #include "app/replay_live.hpp"
 #include "app/shown_text.hpp"
 #include "app/standard_output.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/live/host_clock.hpp"
 #include "frontend/live/live_driver.hpp"
 
@@ -37,21 +37,17 @@ int run_play(const Options& options) {
     const std::unique_ptr<live::Frontend> frontend = frontend_entry.open(options);
     if (!options.record_file.empty()) writer.emplace(options.record_file);
     live::LiveDriver driver(machine, frontend->device(), seed, start);
-    platform::Library lib(machine, driver);
-    Game game(lib, play_texts(options));
+    GameRun run(machine, driver, play_texts(options));
     std::optional<RecordingSession> session;
-    if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(seed));
-    try {
-      status = game.run();
-      if (session) session->game_ended();
-      if (writer) writer->sync();
-      frontend->finish(machine.screen);  // the farewell stays readable
-    } catch (const machine::InputEnded& ended) {
-      status = ended.status;  // everything is given back as the frontend goes
-      interrupted = true;
-      if (writer) writer->interrupted();
-      if (writer) writer->sync();
-    }
+    if (writer) session.emplace(run.game, *writer, static_cast<std::uint8_t>(seed));
+    status = run.run();
+    interrupted = !run.ended();
+    if (session && !interrupted) session->game_ended();
+    if (writer && interrupted) writer->interrupted();
+    if (writer) writer->sync();
+    // The farewell stays readable; after an interruption everything is
+    // given back as the frontend goes.
+    if (!interrupted) frontend->finish(machine.screen);
   }
   // Below the farewell, on the normal screen: how to play this maze again.
   if (status != kExitHangUp) {

@@ -9,7 +9,7 @@
 #include "app/replay_check.hpp"
 #include "app/replay_driver.hpp"
 #include "app/standard_output.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 
 namespace zorka::app {
@@ -31,16 +31,10 @@ int run_live_replay(const Options& options) {
     ReplayDriver driver(machine, frontend->device(), recorded_keys(recording), pace);
     // q stops the replay also while a terminal is too small to show it.
     frontend->device().on_hidden_events([&driver](const live::Event& event) { driver.viewer_meanwhile(event); });
-    platform::Library lib(machine, driver);
-    Game game(lib, replay_texts(recording, options.language));
-    ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
-    bool game_ended = false;
-    try {
-      status = game.run();
-      game_ended = true;
-    } catch (const machine::InputEnded& ended) {
-      status = ended.status;
-    }
+    GameRun run(machine, driver, replay_texts(recording, options.language));
+    ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
+    status = run.run();
+    const bool game_ended = run.ended();
     stopped = driver.stopped();
     // A replay that the viewer stopped, or whose frontend went away, is not
     // checked any further.

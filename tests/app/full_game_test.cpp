@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 #include "support/files.hpp"
@@ -88,18 +88,14 @@ PlayedGame play(int seed, const std::function<std::uint8_t(Game&, Asking)>& choo
     if (now == Asking::battle && contains(m.screen.row_text(18), "< COMMAND LIST >")) ++result.battles;
     return choose(*game_ptr, now);
   });
-  zorka::platform::Library lib(machine, driver);
-  Game game(lib);
-  game_ptr = &game;
+  zorka::GameRun run(machine, driver);
+  game_ptr = &run.game;
   machine.add_listener([&](std::string_view bytes) { result.stream.append(bytes); });
-  lib.on_key_taken = [&](std::uint8_t key) { result.keys.push_back(static_cast<char>(key)); };
-  try {
-    result.status = game.run();
-  } catch (const zorka::machine::InputEnded&) {
-    ADD_FAILURE() << "the game did not end within the bot's patience";
-  }
+  run.lib.on_key_taken = [&](std::uint8_t key) { result.keys.push_back(static_cast<char>(key)); };
+  result.status = run.run();
+  if (!run.ended()) ADD_FAILURE() << "the game did not end within the bot's patience";
   result.screen = machine.screen.text();
-  result.player = game.player;
+  result.player = run.game.player;
   result.cursor_visible = machine.screen.cursor_visible();
   result.function_row_visible = machine.screen.function_row_visible();
   return result;

@@ -23,7 +23,8 @@ TEST(ParseCommandLine, AcceptedLinesGiveTheirOptions) {
     Args args;
     std::function<void(const Options&)> check;
   } cases[] = {
-      {{}, [](const Options& o) {
+      {{},
+       [](const Options& o) {
          EXPECT_EQ(o.action, Action::play);
          EXPECT_FALSE(o.seed);
          EXPECT_EQ(o.frontend, "terminal");

@@ -7,7 +7,7 @@
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
 #include "app/replay_fixture.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "machine/exit_status.hpp"
 #include "support/fake_device.hpp"
 
@@ -31,19 +31,12 @@ Watched watch(const app::Recording& recording, double speed, FakeDevice& device)
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
   app::ReplayDriver driver(machine, device, app::recorded_keys(recording), pace);
-  platform::Library lib(machine, driver);
-  Game game(lib);
-  app::ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
+  GameRun run(machine, driver);
+  app::ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
   Watched watched;
-  bool ended = false;
-  try {
-    watched.status = game.run();
-    ended = true;
-  } catch (const machine::InputEnded& input_ended) {
-    watched.status = input_ended.status;
-  }
+  watched.status = run.run();
   watched.stopped = driver.stopped();
-  if (!watched.stopped) watched.status = checker.finish(ended, watched.status);
+  if (!watched.stopped) watched.status = checker.finish(run.ended(), watched.status);
   watched.seconds = std::chrono::duration<double>(device.elapsed()).count();
   watched.screen = machine.screen.text();
   return watched;

@@ -6,7 +6,7 @@
 
 #include "app/recording_session.hpp"
 #include "app/recording_writer.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "support/files.hpp"
 #include "support/run_binary.hpp"
@@ -25,19 +25,14 @@ inline RecordedGame record_game(std::uint8_t seed, const std::string& keys, cons
   machine::Machine machine;
   machine.clock.seconds = seed;
   headless::ScriptDriver driver(keys);
-  platform::Library lib(machine, driver);
-  Game game(lib, text_set(language));
+  GameRun run(machine, driver, text_set(language));
   app::RecordingWriter writer(path);
   RecordedGame result;
   {
-    app::RecordingSession session(game, writer, seed);
-    try {
-      result.status = game.run();
-      result.ended = true;
-      session.game_ended();
-    } catch (const machine::InputEnded& ended) {
-      result.status = ended.status;
-    }
+    app::RecordingSession session(run.game, writer, seed);
+    result.status = run.run();
+    result.ended = run.ended();
+    if (result.ended) session.game_ended();
   }
   result.screen = machine.screen.text();
   return result;

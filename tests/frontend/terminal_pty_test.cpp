@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/ansi_terminal_model.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/host_clock.hpp"
 #include "frontend/live/live_driver.hpp"
@@ -253,15 +253,15 @@ namespace {
 // The battle against the monster whose name holds ×, up to its first prompt.
 void battle_screen(zorka::machine::Machine& machine) {
   zorka::headless::ScriptDriver driver("");
-  zorka::platform::Library lib(machine, driver);
-  zorka::Game game(lib);
+  zorka::GameRun run(machine, driver);
+  zorka::Game& game = run.game;
   game.player.intellect = 5;
   game.player.stamina = 4;
   game.player.fortune = 4;
   game.init_player();
   const zorka::MonsterRow& row = zorka::monster_table[5];
   game.monster = {6, row.name, row.hp, row.hp_max, row.magic, row.power, row.agility};
-  lib.clear_screen();
+  run.lib.clear_screen();
   game.draw_status_panel();
   game.draw_notice_panel();
   try {

@@ -18,7 +18,7 @@
 #include "app/recording.hpp"
 #include "app/recording_file.hpp"
 #include "app/replay_check.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "fuzz_check.hpp"
 #include "machine/machine.hpp"
@@ -41,18 +41,10 @@ int replay(const app::Recording& recording) {
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
   headless::ScriptDriver driver(app::recorded_keys(recording));
-  platform::Library lib(machine, driver);
-  Game game(lib, text_set(recording.language));
-  app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
-  int status = 0;
-  bool ended = false;
-  try {
-    status = game.run();
-    ended = true;
-  } catch (const machine::InputEnded& input_ended) {
-    status = input_ended.status;
-  }
-  return checker.finish(ended, status);
+  GameRun run(machine, driver, text_set(recording.language));
+  app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
+  const int status = run.run();
+  return checker.finish(run.ended(), status);
 }
 
 void check_asciicast(const std::string& cast) {

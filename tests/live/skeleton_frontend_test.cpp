@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/lines/lines_frontend.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "platform/library.hpp"
@@ -106,13 +106,7 @@ TEST(SkeletonFrontend, APlayerEntersTheAbilitiesAndTheEndOfInputHangsUp) {
   {
     auto frontend = zorka::lines::open_lines();
     zorka::live::LiveDriver driver(machine, frontend->device(), 7, zorka::live::StartTime{});
-    zorka::platform::Library lib(machine, driver);
-    zorka::Game game(lib);
-    try {
-      status = game.run();
-    } catch (const zorka::machine::InputEnded& ended) {
-      status = ended.status;
-    }
+    status = zorka::run_game(machine, driver);
   }
   EXPECT_EQ(stdio.finish(), 3U);
   EXPECT_EQ(status, zorka::kExitHangUp);
