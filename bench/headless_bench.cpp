@@ -2,6 +2,7 @@
 // replayed from its key script, as tests, replays and the soak run do.
 #include <benchmark/benchmark.h>
 
+#include "core/run_game.hpp"
 #include "long_game.hpp"
 
 namespace {
@@ -23,5 +24,35 @@ void BM_HeadlessGame(benchmark::State& state) {
 }
 // Timings on a shared machine vary from run to run: report the median of several.
 BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The same game with the screen looked at whenever the game waits, as a bot
+// that reads the screen before each key does: the screen is then kept exact
+// throughout.
+class LookingDriver : public zorka::headless::ScriptDriver {
+ public:
+  using ScriptDriver::ScriptDriver;
+  std::uint64_t seen = 0;
+  void wait(zorka::machine::Machine& machine, zorka::machine::WaitFor what) override {
+    seen += machine.screen.at(0, 0).first + machine.screen.cursor_column();
+    ScriptDriver::wait(machine, what);
+  }
+};
+
+void BM_HeadlessGameLookingAtEveryWait(benchmark::State& state) {
+  const zorka::bench::LongGame& game = zorka::bench::long_game();
+  for (auto _ : state) {
+    zorka::machine::Machine machine;
+    machine.clock.seconds = game.seed;
+    LookingDriver driver(game.keys);
+    const int status = zorka::run_game(machine, driver);
+    if (status != game.status) state.SkipWithError("the game did not end as it did when recorded");
+    benchmark::DoNotOptimize(driver.seen);
+  }
+  const auto games = static_cast<double>(state.iterations());
+  state.counters["games_per_s"] = benchmark::Counter(games, benchmark::Counter::kIsRate);
+  state.counters["keys_per_s"] =
+      benchmark::Counter(games * static_cast<double>(game.keys.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessGameLookingAtEveryWait)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

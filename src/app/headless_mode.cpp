@@ -13,7 +13,7 @@
 #include "app/replay_check.hpp"
 #include "app/screen_png.hpp"
 #include "app/standard_output.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 
@@ -66,29 +66,24 @@ int run_headless(const Options& options) {
   std::optional<StreamOut> stream;
   if (stream_file) {
     stream.emplace(*stream_file);
-    machine.add_listener([&stream](std::string_view bytes) { stream->take(bytes); });
+    // The stream is only kept: it takes the machine's blocks, not every run.
+    machine.add_block_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
   headless::ScriptDriver driver(script);
-  platform::Library lib(machine, driver);
-  Game game(lib, recording ? replay_texts(*recording, options.language) : play_texts(options));
+  GameRun run(machine, driver, recording ? replay_texts(*recording, options.language) : play_texts(options));
   std::optional<ReplayChecker> checker;
-  if (recording) checker.emplace(*recording, game, [&driver] { return driver.taken(); });
+  if (recording) checker.emplace(*recording, run.game, [&driver] { return driver.taken(); });
   std::optional<RecordingSession> session;
-  if (writer) session.emplace(game, *writer, static_cast<std::uint8_t>(machine.clock.seconds & 0xFF));
-  int status = 0;
-  bool game_ended = false;
-  try {
-    status = game.run();
-    game_ended = true;
-    if (session) session->game_ended();
-  } catch (const machine::InputEnded& ended) {
-    status = ended.status;
-    if (session) writer->interrupted();
-  }
+  if (writer) session.emplace(run.game, *writer, static_cast<std::uint8_t>(machine.clock.seconds & 0xFF));
+  int status = run.run();
+  const bool game_ended = run.ended();
+  if (session && game_ended) session->game_ended();
+  if (session && !game_ended) writer->interrupted();
   session.reset();
   if (checker) status = checker->finish(game_ended, status);
   if (writer) writer->sync();
+  machine.flush_blocks();
   if (stream) stream->flush();
   // A stream or picture of a replay that disagreed with its recording is not kept.
   if (stream_file && status != kExitReplayMismatch && !stream_file->commit()) throw FileError(stream_file->failure());

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -68,13 +69,36 @@ class Machine {
   TickCounter ticks;       // the 100 Hz tick counter
   CalendarClock calendar;  // the date and time the library's services set and read
 
-  // The console stream: every byte goes to the screen and then to each listener.
-  void output(std::string_view bytes);
+  // The console stream: every run of bytes goes to the screen, then to each
+  // listener as one piece, then into the block for the block listeners.
+  void output(std::string_view bytes) {
+    screen.write(bytes);
+    if (!listeners_.empty()) tell_listeners(bytes);
+    if (!block_listeners_.empty()) {
+      if (bytes.size() <= block_.size() - block_size_) {
+        std::memcpy(block_.data() + block_size_, bytes.data(), bytes.size());
+        block_size_ += bytes.size();
+      } else {
+        add_to_block(bytes);
+      }
+    }
+  }
   using Listener = std::function<void(std::string_view)>;
   void add_listener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  // A listener that takes the stream in blocks instead of run by run, for
+  // one that only keeps the bytes (a stream file): the bytes gather here and
+  // reach it, in order, whenever a block is full and at flush_blocks().
+  void add_block_listener(Listener listener);
+  void flush_blocks();
 
  private:
+  static constexpr std::size_t kBlockSize = std::size_t{16} << 10;
+  void tell_listeners(std::string_view bytes) const;
+  void add_to_block(std::string_view bytes);
   std::vector<Listener> listeners_;
+  std::vector<Listener> block_listeners_;
+  std::vector<char> block_;  // kBlockSize bytes once there is a block listener
+  std::size_t block_size_ = 0;
 };
 
 // What the library is waiting for when it hands control to the frontend.

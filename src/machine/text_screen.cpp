@@ -1,259 +1,77 @@
 #include "machine/text_screen.hpp"
 
-#include <algorithm>
+#include <utility>
 
 #include "text/sjis.hpp"
 
 namespace zorka::machine {
-namespace {
-constexpr std::uint8_t ESC = 0x1B;
-constexpr int kFunctionRow = kRows - 1;
-// Colour number of each console colour digit (the digit's bit 0 is red,
-// bit 1 green, bit 2 blue; the number's bit 0 is blue, bit 1 red, bit 2 green).
-constexpr std::uint8_t kColorOfDigit[8] = {0, 2, 4, 6, 1, 3, 5, 7};
-// Longer parameter strings than this are no sequence of this console.
-constexpr std::size_t kMaxSequence = 32;
-constexpr int kMaxParameters = 8;
-
-bool is_csi_parameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
-bool is_csi_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
-bool is_csi_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
-}  // namespace
-
-std::uint32_t Cell::code_point() const {
-  if (part == Part::single) {
-    const std::uint32_t cp = sjis::decode_single(first);
-    return (cp == 0 && first != 0) ? 0xFFFD : cp;
-  }
-  const std::uint32_t cp = sjis::decode_pair(first, second);
-  return cp == 0 ? 0xFFFD : cp;
-}
-
 TextScreen::TextScreen() = default;
 
-void TextScreen::write(std::string_view bytes) {
-  for (const char ch : bytes) feed(static_cast<std::uint8_t>(ch));
+TextScreen::TextScreen(const TextScreen& other)
+    : model_(other.model_), pending_size_(other.pending_size_), clear_end_(other.clear_end_) {
+  if (pending_size_ > 0) {
+    pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
+    std::memcpy(pending_.get(), other.pending_.get(), pending_size_);
+  }
 }
 
-int TextScreen::last_row() const { return function_row_visible_ ? kFunctionRow - 1 : kFunctionRow; }
-
-void TextScreen::changed() { ++generation_; }
-
-void TextScreen::move_cursor(int column, int row) {
-  if (column == cursor_column_ && row == cursor_row_) return;
-  cursor_column_ = column;
-  cursor_row_ = row;
-  changed();
+TextScreen& TextScreen::operator=(const TextScreen& other) {
+  if (this != &other) *this = TextScreen(other);
+  return *this;
 }
 
-void TextScreen::line_feed() {
-  if (cursor_row_ < last_row()) {
-    move_cursor(cursor_column_, cursor_row_ + 1);
+TextScreen::TextScreen(TextScreen&& other) noexcept
+    : model_(other.model_),
+      pending_(std::move(other.pending_)),
+      pending_size_(std::exchange(other.pending_size_, 0)),
+      clear_end_(std::exchange(other.clear_end_, 0)) {}
+
+TextScreen& TextScreen::operator=(TextScreen&& other) noexcept {
+  model_ = other.model_;
+  pending_ = std::move(other.pending_);
+  pending_size_ = std::exchange(other.pending_size_, 0);
+  clear_end_ = std::exchange(other.clear_end_, 0);
+  return *this;
+}
+
+void TextScreen::write_long(std::string_view bytes) {
+  if (pending_ == nullptr) pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
+  if (bytes.size() > kPendingLimit - pending_size_) make_room();
+  if (bytes.size() > kPendingLimit - pending_size_) {
+    // Too much at once to keep: read it now.
+    settle();
+    model_.parse(bytes);
     return;
   }
-  // Scroll the text rows up by one.
-  for (int r = 0; r < last_row(); ++r) cells_[r] = cells_[r + 1];
-  cells_[last_row()].fill(Cell{});
-  changed();
+  write(bytes);
 }
 
-void TextScreen::set_function_row(bool shown) {
-  if (shown != function_row_visible_) {
-    // Whichever way the row changes hands, it starts out blank.
-    cells_[kFunctionRow].fill(Cell{});
-    function_row_visible_ = shown;
+void TextScreen::make_room() {
+  if (clear_end_ > 0) {
+    model_.skip_to_clear(std::string_view(pending_.get(), clear_end_));
+    pending_size_ -= clear_end_;
+    std::memmove(pending_.get(), pending_.get() + clear_end_, pending_size_);
+    clear_end_ = 0;
   }
-  if (cursor_row_ > last_row()) cursor_row_ = last_row();
-  changed();
+  if (pending_size_ > kPendingLimit / 2) settle();
 }
 
-void TextScreen::clear_cells(int column, int row) {
-  // A double-width character cut in half by the clear loses its other half.
-  if (column > 0 && cells_[row][column].part == Cell::Part::right) cells_[row][column - 1] = Cell{};
-  for (int r = row; r < kRows; ++r) {
-    for (int c = (r == row ? column : 0); c < kColumns; ++c) cells_[r][c] = Cell{};
+void TextScreen::settle() const {
+  std::string_view bytes(pending_.get(), pending_size_);
+  if (clear_end_ > 0) {
+    model_.skip_to_clear(bytes.substr(0, clear_end_));
+    bytes.remove_prefix(clear_end_);
   }
-  changed();
-}
-
-void TextScreen::erase_at(int column, int row) {
-  // Overwriting one half of a double-width character blanks the other half.
-  Cell& cell = cells_[row][column];
-  if (cell.part == Cell::Part::left && column + 1 < kColumns) cells_[row][column + 1] = Cell{};
-  if (cell.part == Cell::Part::right && column > 0) cells_[row][column - 1] = Cell{};
-}
-
-void TextScreen::advance(int width) {
-  changed();
-  if (cursor_column_ + width < kColumns) {
-    cursor_column_ += width;
-    return;
-  }
-  cursor_column_ = 0;
-  line_feed();
-}
-
-void TextScreen::put_single(std::uint8_t byte) {
-  erase_at(cursor_column_, cursor_row_);
-  cells_[cursor_row_][cursor_column_] = Cell{byte, 0, Cell::Part::single, attr_};
-  advance(1);
-}
-
-void TextScreen::put_pair(std::uint8_t lead, std::uint8_t trail) {
-  if (cursor_column_ == kColumns - 1) {
-    // A full-width character never straddles the edge: it starts the next row.
-    cursor_column_ = 0;
-    line_feed();
-  }
-  erase_at(cursor_column_, cursor_row_);
-  erase_at(cursor_column_ + 1, cursor_row_);
-  cells_[cursor_row_][cursor_column_] = Cell{lead, trail, Cell::Part::left, attr_};
-  cells_[cursor_row_][cursor_column_ + 1] = Cell{lead, trail, Cell::Part::right, attr_};
-  advance(2);
-}
-
-void TextScreen::feed(std::uint8_t byte) {
-  switch (pending_) {
-    case Pending::none: feed_plain(byte); return;
-    case Pending::escape: feed_escape(byte); return;
-    case Pending::csi: feed_csi(byte); return;
-    case Pending::lead:
-      pending_ = Pending::none;
-      if (sjis::is_trail_byte(byte)) {
-        put_pair(lead_, byte);
-        return;
-      }
-      put_pair(lead_, 0);  // an invalid pair shows a replacement character
-      feed_plain(byte);
-      return;
-  }
-}
-
-void TextScreen::feed_plain(std::uint8_t byte) {
-  if (byte == ESC) {
-    pending_ = Pending::escape;
-  } else if (sjis::is_lead_byte(byte)) {
-    pending_ = Pending::lead;
-    lead_ = byte;
-  } else if (byte == '\r') {
-    move_cursor(0, cursor_row_);
-  } else if (byte == '\n') {
-    line_feed();
-  } else if (byte == 0x07) {
-    ++bells_;
-    changed();
-  } else if (byte == 0x08) {
-    if (cursor_column_ > 0) move_cursor(cursor_column_ - 1, cursor_row_);
-  } else if (byte < 0x20 || byte == 0x7F) {
-    // Other control characters show nothing.
-  } else {
-    put_single(byte);
-  }
-}
-
-void TextScreen::feed_escape(std::uint8_t byte) {
-  pending_ = Pending::none;
-  if (byte == '[') {
-    pending_ = Pending::csi;
-    sequence_.clear();
-    sequence_too_long_ = false;
-  } else if (byte == '*') {
-    clear_cells(0, 0);
-    move_cursor(0, 0);
-  } else if (byte < 0x20 || byte > 0x7E) {
-    feed_plain(byte);  // no sequence: the ESC alone is dropped
-  }
-  // Any other two-byte sequence means nothing on this screen.
-}
-
-void TextScreen::feed_csi(std::uint8_t byte) {
-  if (is_csi_final(byte)) {
-    pending_ = Pending::none;
-    if (!sequence_too_long_) run_csi(static_cast<char>(byte));
-  } else if (is_csi_parameter(byte) || is_csi_intermediate(byte)) {
-    // A sequence too long for this console is read to its end and dropped.
-    if (sequence_.size() < kMaxSequence) {
-      sequence_.push_back(static_cast<char>(byte));
-    } else {
-      sequence_too_long_ = true;
-    }
-  } else {
-    // Cut off: drop the sequence and take the byte as it is.
-    pending_ = Pending::none;
-    feed_plain(byte);
-  }
-}
-
-void TextScreen::run_csi(char final_byte) {
-  const std::string_view body = sequence_;
-  if (!body.empty() && body[0] == '>') {
-    if (final_byte != 'h' && final_byte != 'l') return;
-    const bool shown = (final_byte == 'l');  // "h" hides, "l" shows
-    if (body == ">5") {
-      if (cursor_visible_ != shown) changed();
-      cursor_visible_ = shown;
-    } else if (body == ">1") {
-      set_function_row(shown);
-    }
-    return;
-  }
-  // Decimal parameters separated by ';'; an empty one is -1 (absent).
-  int params[kMaxParameters] = {};
-  int count = 0;
-  int value = -1;
-  for (const char c : body) {
-    if (c >= '0' && c <= '9') {
-      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 9999);
-    } else if (c == ';') {
-      if (count < kMaxParameters) params[count++] = value;
-      value = -1;
-    } else {
-      return;  // private or intermediate bytes: not a sequence of this screen
-    }
-  }
-  if (count < kMaxParameters) params[count++] = value;
-  switch (final_byte) {
-    case 'H':
-    case 'f': {
-      const int row = params[0] < 1 ? 1 : params[0];
-      const int column = (count < 2 || params[1] < 1) ? 1 : params[1];
-      move_cursor(std::min(column - 1, kColumns - 1), std::min(row - 1, last_row()));
-      break;
-    }
-    case 'J':
-      if (params[0] <= 0) clear_cells(cursor_column_, cursor_row_);
-      if (params[0] == 2) {
-        clear_cells(0, 0);
-        move_cursor(0, 0);
-      }
-      break;
-    case 'm':
-      for (int i = 0; i < count; ++i) apply_sgr(params[i] < 0 ? 0 : params[i]);
-      break;
-    default: break;
-  }
-}
-
-void TextScreen::apply_sgr(int p) {
-  if (p == 0) {
-    attr_ = Attribute{};
-  } else if (p == 5) {
-    attr_.mode = Mode::blink;
-  } else if (p == 7) {
-    attr_.mode = Mode::reverse;
-  } else if (p >= 30 && p <= 37) {
-    attr_.color = kColorOfDigit[p - 30];
-  } else if (p >= 40 && p <= 47) {
-    // This console has no background colours: 40..47 are reverse video.
-    attr_.color = kColorOfDigit[p - 40];
-    attr_.mode = Mode::reverse;
-  }
+  model_.parse(bytes);
+  pending_size_ = 0;
+  clear_end_ = 0;
 }
 
 std::string TextScreen::row_text(int row) const {
+  const ScreenModel& screen = model();
   std::string out;
   for (int c = 0; c < kColumns; ++c) {
-    const Cell& cell = cells_[row][c];
+    const Cell cell = screen.at(c, row);
     if (cell.part == Cell::Part::right) continue;
     std::uint32_t cp = cell.code_point();
     if (cp < 0x20) cp = ' ';

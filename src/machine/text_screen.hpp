@@ -1,75 +1,58 @@
-// The 80 x 25 text screen, driven by the console byte stream.
+// The 80 x 25 text screen, driven by the console byte stream (the cells and
+// the reading of the stream: machine/screen_model.hpp).
 //
-// It understands the sequences the library writes (cursor position, colour
-// and mode, cursor and function-row visibility, clear screen, clear to end),
-// CR, LF, BS, BEL and Shift-JIS text. Any other byte stream is accepted:
-// unknown sequences are dropped, a sequence cut off by a byte that cannot
-// belong to it is dropped and that byte handled as usual, an invalid pair
-// shows a replacement character, and the parser never loses its place.
-//
-// Layout rules:
-// - Writing a character at column 79 moves the cursor straight on to column 0
-//   of the next row; moving below the last text row scrolls the text rows up.
-// - A full-width character that would begin in column 79 starts the next row
-//   instead; column 79 keeps what it held.
-// - Row 24 is the function-key row. While the row is shown it is not part of
-//   the text area: it is blank (no labels are drawn), the cursor cannot reach
-//   it and the text rows 0..23 scroll on their own. Hiding the row frees it
-//   as an ordinary, blank text row. The screen starts with it shown, as the
-//   console does at power-on.
+// The screen is worked out only when something looks at it: written bytes
+// wait until the next question about the screen, and are then read in one
+// go. While nothing looks, what a clear screen wipes out is never drawn, so
+// a run that only keeps the stream pays little for the screen; whoever asks
+// always gets the exact screen the bytes so far make.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "machine/screen_model.hpp"
+
 namespace zorka::machine {
-
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
-
-enum class Mode : std::uint8_t { plain = 0, reverse = 1, blink = 2 };
-
-// Colour numbers as the game names them: bit 0 blue, bit 1 red, bit 2 green.
-struct Attribute {
-  std::uint8_t color = 7;
-  Mode mode = Mode::plain;
-  friend bool operator==(const Attribute&, const Attribute&) = default;
-};
-
-struct Cell {
-  enum class Part : std::uint8_t { single, left, right };
-  // The character's bytes: one byte (second is 0), or a Shift-JIS pair stored
-  // in both halves of a double-width character.
-  std::uint8_t first = ' ';
-  std::uint8_t second = 0;
-  Part part = Part::single;
-  Attribute attr{};
-  friend bool operator==(const Cell&, const Cell&) = default;
-  // The Unicode code point shown (U+FFFD for an invalid pair); for the right
-  // half of a pair, the same code point as the left half.
-  [[nodiscard]] std::uint32_t code_point() const;
-};
 
 class TextScreen {
  public:
   TextScreen();
+  TextScreen(const TextScreen& other);
+  TextScreen& operator=(const TextScreen& other);
+  TextScreen(TextScreen&& other) noexcept;
+  TextScreen& operator=(TextScreen&& other) noexcept;
+  ~TextScreen() = default;
 
   // Feeds bytes of the console stream. A sequence or pair cut off at the end
   // is kept and completed by the next call.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    if (pending_ == nullptr || size > kPendingLimit - pending_size_) {
+      write_long(bytes);
+      return;
+    }
+    std::memcpy(pending_.get() + pending_size_, bytes.data(), size);
+    pending_size_ += size;
+    // A run that ends in ESC "*" leaves a blank screen whatever came
+    // before it: an ESC always begins a sequence, whatever it interrupts.
+    if (size >= 2 && bytes[size - 2] == '\x1b' && bytes[size - 1] == '*') clear_end_ = pending_size_;
+  }
 
-  [[nodiscard]] const Cell& at(int column, int row) const { return cells_[row][column]; }
-  [[nodiscard]] int cursor_column() const { return cursor_column_; }
-  [[nodiscard]] int cursor_row() const { return cursor_row_; }
-  [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
-  [[nodiscard]] bool function_row_visible() const { return function_row_visible_; }
-  [[nodiscard]] Attribute attribute() const { return attr_; }
+  [[nodiscard]] Cell at(int column, int row) const { return model().at(column, row); }
+  [[nodiscard]] int cursor_column() const { return model().cursor_column(); }
+  [[nodiscard]] int cursor_row() const { return model().cursor_row(); }
+  [[nodiscard]] bool cursor_visible() const { return model().cursor_visible(); }
+  [[nodiscard]] bool function_row_visible() const { return model().function_row_visible(); }
+  [[nodiscard]] Attribute attribute() const { return model().attribute(); }
   // Number of BEL bytes received.
-  [[nodiscard]] std::uint64_t bells() const { return bells_; }
+  [[nodiscard]] std::uint64_t bells() const { return model().bells(); }
   // Grows whenever anything visible changes, so a frontend can skip redraws.
-  [[nodiscard]] std::uint64_t generation() const { return generation_; }
+  [[nodiscard]] std::uint64_t generation() const { return model().generation(); }
 
   // One row as UTF-8, each double-width character once, trailing blanks removed.
   [[nodiscard]] std::string row_text(int row) const;
@@ -77,38 +60,25 @@ class TextScreen {
   [[nodiscard]] std::string text() const;
 
  private:
-  std::array<std::array<Cell, kColumns>, kRows> cells_{};
-  int cursor_column_ = 0;
-  int cursor_row_ = 0;
-  bool cursor_visible_ = true;
-  bool function_row_visible_ = true;
-  Attribute attr_{};
-  std::uint64_t bells_ = 0;
-  std::uint64_t generation_ = 0;
-  // An unfinished escape sequence or double-byte character, kept across
-  // write() calls.
-  enum class Pending : std::uint8_t { none, lead, escape, csi };
-  Pending pending_ = Pending::none;
-  std::uint8_t lead_ = 0;
-  std::string sequence_;  // the bytes after ESC [
-  bool sequence_too_long_ = false;
+  // Bytes kept unread at most; past this, what the last clear wiped out is
+  // dropped and, if that is not enough, the rest is read.
+  static constexpr std::size_t kPendingLimit = std::size_t{64} << 10;
 
-  void feed(std::uint8_t byte);
-  void feed_plain(std::uint8_t byte);
-  void feed_escape(std::uint8_t byte);
-  void feed_csi(std::uint8_t byte);
-  void advance(int width);
-  void put_single(std::uint8_t byte);
-  void put_pair(std::uint8_t lead, std::uint8_t trail);
-  void erase_at(int column, int row);
-  void clear_cells(int column, int row);
-  void line_feed();
-  [[nodiscard]] int last_row() const;
-  void move_cursor(int column, int row);
-  void set_function_row(bool shown);
-  void run_csi(char final_byte);
-  void apply_sgr(int parameter);
-  void changed();
+  [[nodiscard]] const ScreenModel& model() const {
+    if (pending_size_ != 0) settle();
+    return model_;
+  }
+  void write_long(std::string_view bytes);
+  void settle() const;
+  void make_room();
+
+  // Looking at the screen reads the waiting bytes: that changes only when
+  // the work is done, never what the screen shows.
+  mutable ScreenModel model_;
+  std::unique_ptr<char[]> pending_;  // kPendingLimit bytes, from the first write on
+  mutable std::size_t pending_size_ = 0;
+  // The pending bytes up to here end in a clear screen (0: none known).
+  mutable std::size_t clear_end_ = 0;
 };
 
 }  // namespace zorka::machine

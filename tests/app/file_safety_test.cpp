@@ -56,6 +56,14 @@ class FileSafety : public ::testing::Test {
   std::string recording_;
 };
 
+// What a play without a terminal is told: stdin is no terminal, or this
+// build has no terminal frontend at all.
+#ifdef ZORKA_HAVE_TERMINAL
+constexpr const char* kNoTerminal = "must be a terminal";
+#else
+constexpr const char* kNoTerminal = "built without the terminal frontend";
+#endif
+
 struct Case {
   const char* what;
   std::function<void(const TempDir&)> setup;  // may be empty
@@ -127,7 +135,7 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       // A failed start leaves nothing of this run behind.
       {"--stream that cannot be made", nullptr, "@Z --headless --keys keys --record new.zrk --stream /nonexistent/s", 2,
        "/nonexistent/s: cannot create", absent("new.zrk")},
-      {"--record with no terminal", nullptr, "@Z --record new.zrk", 2, "must be a terminal", absent("new.zrk")},
+      {"--record with no terminal", nullptr, "@Z --record new.zrk", 2, kNoTerminal, absent("new.zrk")},
       // Inputs are read with a limit; memory and size troubles are errors.
       {"--keys /dev/zero", nullptr, "@Z --headless --keys /dev/zero", 2, "too large", nullptr},
       {"a 2 GiB recording", [](const TempDir& d) { std::filesystem::resize_file(d.file("precious"), 2ULL << 30); },

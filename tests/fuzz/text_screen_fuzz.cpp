@@ -1,7 +1,8 @@
 // The text screen takes any byte stream: whatever arrives, the cells stay
 // well formed (every left half followed by its right half, a right half only
 // after its left half), the cursor stays on the screen, and a stream cut into
-// pieces at arbitrary places leaves the same screen as the stream in one piece.
+// pieces at arbitrary places leaves the same screen as the stream in one piece,
+// and that screen is the one the byte-at-a-time reading of the stream gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "fuzz_check.hpp"
 #include "machine/text_screen.hpp"
+#include "support/reference_screen.hpp"
 #include "support/screen_invariants.hpp"
 
 using zorka::machine::kColumns;
@@ -24,7 +26,8 @@ void check_cells(const TextScreen& screen) {
   FUZZ_CHECK(fault.empty());
 }
 
-bool same_screen(const TextScreen& a, const TextScreen& b) {
+template <class Screen>
+bool same_screen(const TextScreen& a, const Screen& b) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       if (!(a.at(column, row) == b.at(column, row))) return false;
@@ -54,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextScreen whole;
   whole.write(stream);
   check_cells(whole);
+  zorka::checks::ReferenceScreen reference;
+  reference.write(stream);
+  FUZZ_CHECK(same_screen(whole, reference));
   for (int row = 0; row < kRows; ++row) (void)whole.row_text(row);
 
   // The same stream in pieces of 1 to 32 bytes, the lengths taken from the

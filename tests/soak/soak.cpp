@@ -37,9 +37,9 @@
 #include "language_checks.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "soak_keys.hpp"
 #include "support/screen_invariants.hpp"
 #include "support/soak_bot.hpp"
+#include "support/soak_keys.hpp"
 #include "support/state_invariants.hpp"
 
 namespace {

@@ -1,0 +1,84 @@
+// The whole headless process: the real binary playing the long game from its
+// key script, beside the same binary printing --version (the cost of
+// starting a process at all), run in turns so that both see the same load.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "long_game.hpp"
+
+extern char** environ;
+
+namespace {
+
+// Runs the binary with `args`, its output to /dev/null; seconds taken.
+double run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void process_bench(benchmark::State& state, bool with_stream) {
+  const zorka::bench::LongGame& game = zorka::bench::long_game();
+  const std::string keys = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zorka-bench-keys-" +
+                           std::to_string(getpid());
+  std::ofstream(keys, std::ios::binary) << game.keys;
+  const std::vector<std::string> version = {ZORKA_BINARY, "--version"};
+  std::vector<std::string> play = {ZORKA_BINARY, "--headless", "--seed", std::to_string(game.seed), "--keys", keys};
+  if (with_stream) play.insert(play.end(), {"--stream", "/dev/null"});
+  std::vector<double> version_times;
+  std::vector<double> game_times;
+  for (auto _ : state) {
+    const double v = run(version);
+    const double g = run(play);
+    if (v < 0 || g < 0) {
+      state.SkipWithError("the binary failed");
+      break;
+    }
+    version_times.push_back(v);
+    game_times.push_back(g);
+    state.SetIterationTime(g);
+  }
+  std::remove(keys.c_str());
+  const double version_ms = median(version_times) * 1e3;
+  const double game_ms = median(game_times) * 1e3;
+  state.counters["version_ms"] = version_ms;
+  state.counters["game_ms"] = game_ms;
+  state.counters["more_than_version_ms"] = game_ms - version_ms;
+  state.SetLabel(with_stream ? "--stream to /dev/null, medians" : "medians");
+}
+
+void BM_ProcessHeadlessGame(benchmark::State& state) { process_bench(state, false); }
+void BM_ProcessHeadlessGameWithStream(benchmark::State& state) { process_bench(state, true); }
+BENCHMARK(BM_ProcessHeadlessGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ProcessHeadlessGameWithStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace

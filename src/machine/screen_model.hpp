@@ -1,0 +1,151 @@
+// The 80 x 25 text screen's cells and the parser that turns the console byte
+// stream into them, a run of bytes at a time.
+//
+// It understands the sequences the library writes (cursor position, colour
+// and mode, cursor and function-row visibility, clear screen, clear to end),
+// CR, LF, BS, BEL and Shift-JIS text. Any other byte stream is accepted:
+// unknown sequences are dropped, a sequence cut off by a byte that cannot
+// belong to it is dropped and that byte handled as usual, an invalid pair
+// shows a replacement character, and the parser never loses its place.
+//
+// Layout rules:
+// - Writing a character at column 79 moves the cursor straight on to column 0
+//   of the next row; moving below the last text row scrolls the text rows up.
+// - A full-width character that would begin in column 79 starts the next row
+//   instead; column 79 keeps what it held.
+// - Row 24 is the function-key row. While the row is shown it is not part of
+//   the text area: it is blank (no labels are drawn), the cursor cannot reach
+//   it and the text rows 0..23 scroll on their own. Hiding the row frees it
+//   as an ordinary, blank text row. The screen starts with it shown, as the
+//   console does at power-on.
+//
+// Runs of text are written a row stretch at a time and the common sequences
+// are read in one go; anything unusual, or cut off at the end of a run, goes
+// through the byte-at-a-time reading, which keeps its place across runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorka::machine {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+enum class Mode : std::uint8_t { plain = 0, reverse = 1, blink = 2 };
+
+// Colour numbers as the game names them: bit 0 blue, bit 1 red, bit 2 green.
+struct Attribute {
+  std::uint8_t color = 7;
+  Mode mode = Mode::plain;
+  friend bool operator==(const Attribute&, const Attribute&) = default;
+};
+
+struct Cell {
+  enum class Part : std::uint8_t { single, left, right };
+  // The character's bytes: one byte (second is 0), or a Shift-JIS pair stored
+  // in both halves of a double-width character.
+  std::uint8_t first = ' ';
+  std::uint8_t second = 0;
+  Part part = Part::single;
+  Attribute attr{};
+  friend bool operator==(const Cell&, const Cell&) = default;
+  // The Unicode code point shown (U+FFFD for an invalid pair); for the right
+  // half of a pair, the same code point as the left half.
+  [[nodiscard]] std::uint32_t code_point() const;
+};
+
+// A cell packed in a word: the first byte in bits 0-7, the second in 8-15,
+// the part in 16-23, the colour in 24-27 and the mode in 28-31, so that
+// writing a character is one store.
+namespace packed_cell {
+using Word = std::uint32_t;
+constexpr Word part_bits(Cell::Part part) { return static_cast<Word>(part) << 16; }
+constexpr Word attribute_bits(Attribute attr) {
+  return static_cast<Word>(attr.color) << 24 | static_cast<Word>(attr.mode) << 28;
+}
+constexpr Cell::Part part_of(Word w) { return static_cast<Cell::Part>((w >> 16) & 0xFF); }
+constexpr Word kBlank = attribute_bits(Attribute{}) | part_bits(Cell::Part::single) | ' ';
+}  // namespace packed_cell
+
+class ScreenModel {
+ public:
+  // Parses bytes of the console stream. A sequence or pair cut off at the end
+  // is kept and completed by the next call.
+  void parse(std::string_view bytes);
+  // Takes bytes that end in the clear-screen sequence ESC "*" without drawing
+  // what the clear wipes out anyway: afterwards the screen is exactly as
+  // parse(bytes) leaves it, found from the few things that outlive a clear
+  // (the attribute, the cursor and function-row visibility, the bell count).
+  void skip_to_clear(std::string_view bytes);
+
+  [[nodiscard]] Cell at(int column, int row) const {
+    const packed_cell::Word w = cells_[row][column];
+    return Cell{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), packed_cell::part_of(w),
+                Attribute{static_cast<std::uint8_t>((w >> 24) & 0x0F), static_cast<Mode>(w >> 28)}};
+  }
+  [[nodiscard]] int cursor_column() const { return cursor_column_; }
+  [[nodiscard]] int cursor_row() const { return cursor_row_; }
+  [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
+  [[nodiscard]] bool function_row_visible() const { return function_row_visible_; }
+  [[nodiscard]] Attribute attribute() const { return attr_; }
+  [[nodiscard]] std::uint64_t bells() const { return bells_; }
+  [[nodiscard]] std::uint64_t generation() const { return generation_; }
+
+ private:
+  using Word = packed_cell::Word;
+  using Row = std::array<Word, kColumns>;
+  static constexpr Word kBlank = packed_cell::kBlank;
+  static constexpr Word part_bits(Cell::Part part) { return packed_cell::part_bits(part); }
+  static constexpr Word attribute_bits(Attribute attr) { return packed_cell::attribute_bits(attr); }
+  static constexpr Cell::Part part_of(Word w) { return packed_cell::part_of(w); }
+  std::array<Row, kRows> cells_ = [] {
+    std::array<Row, kRows> blank{};
+    for (Row& row : blank) row.fill(kBlank);
+    return blank;
+  }();
+  // Bit r set: row r is known to be all blank, so a clear can pass it by.
+  std::uint32_t blank_rows_ = (1U << kRows) - 1;
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  bool cursor_visible_ = true;
+  bool function_row_visible_ = true;
+  Attribute attr_{};
+  std::uint64_t bells_ = 0;
+  std::uint64_t generation_ = 0;
+  // An unfinished escape sequence or double-byte character, kept across runs.
+  enum class Pending : std::uint8_t { none, lead, escape, csi };
+  Pending pending_ = Pending::none;
+  std::uint8_t lead_ = 0;
+  std::uint8_t sequence_size_ = 0;  // bytes after ESC [ kept in sequence_
+  bool sequence_too_long_ = false;
+  std::array<char, 32> sequence_{};
+
+  // The run readers: each takes what it can from `at` and returns where it
+  // stopped; `at` unchanged means the byte-at-a-time reading must take it.
+  const std::uint8_t* text_run(const std::uint8_t* at, const std::uint8_t* end);
+  const std::uint8_t* escape_run(const std::uint8_t* at, const std::uint8_t* end);
+
+  void feed(std::uint8_t byte);
+  void feed_plain(std::uint8_t byte);
+  void feed_escape(std::uint8_t byte);
+  void feed_csi(std::uint8_t byte);
+  void advance(int width);
+  void put_single(std::uint8_t byte);
+  void put_pair(std::uint8_t lead, std::uint8_t trail);
+  void erase_at(int column, int row);
+  void clear_cells(int column, int row);
+  void clear_screen();
+  void line_feed();
+  [[nodiscard]] int last_row() const;
+  void move_cursor(int column, int row);
+  void set_function_row(bool shown);
+  void run_csi(std::string_view body, char final_byte);
+  void run_numeric_csi(const int* params, int count, char final_byte);
+  void apply_sgr(int parameter);
+  void changed() { ++generation_; }
+};
+
+}  // namespace zorka::machine
