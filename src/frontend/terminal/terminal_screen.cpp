@@ -550,26 +550,30 @@ std::string TerminalScreen::Impl::final_text() const {
   for (int r = 0; r < machine::kRows; ++r) {
     std::string line;
     std::size_t kept = 0;  // the length up to the last character that shows
-    std::optional<machine::Attribute> current;
+    // The colours in force on the line, if any but the terminal's own (a
+    // flag beside the value: GCC 12 takes an optional here for unset).
+    bool coloured = false;
+    machine::Attribute current;
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = last->at(c, r);
       const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
       const bool hidden = cell.attr.color == 0;  // black on black
       const bool shows = shows_something(cell);
-      if (shows && (!current || !(*current == cell.attr))) {
+      if (shows && (!coloured || !(current == cell.attr))) {
         line += sgr_for(cell.attr, false);
         current = cell.attr;
-      } else if (!shows && current && cell.attr.mode != machine::Mode::reverse) {
+        coloured = true;
+      } else if (!shows && coloured && cell.attr.mode != machine::Mode::reverse) {
         line += plain;  // a blank in the terminal's own colours
-        current.reset();
+        coloured = false;
       }
       sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
       if (glyph->pad) line += ' ';
       if (shows) kept = line.size();
     }
     line.resize(kept);
-    if (current) line += plain;
+    if (coloured) line += plain;
     rows.push_back(line);
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
