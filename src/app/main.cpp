@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/asciicast_export.hpp"
 #include "app/command_line.hpp"
-#include "app/file_io.hpp"
-#include "app/headless_mode.hpp"
-#include "app/maze_map.hpp"
-#include "app/play_mode.hpp"
-#include "app/run_files.hpp"
-#include "app/shown_text.hpp"
-#include "app/standard_output.hpp"
+#include "app/files/file_io.hpp"
+#include "app/files/run_files.hpp"
+#include "app/files/shown_text.hpp"
+#include "app/files/standard_output.hpp"
+#include "app/modes/asciicast_mode.hpp"
+#include "app/modes/headless_mode.hpp"
+#include "app/modes/maze_mode.hpp"
+#include "app/modes/play_mode.hpp"
 #include "machine/exit_status.hpp"
 
 namespace {
@@ -40,12 +40,12 @@ int run(const zorka::app::Options& options) {
   switch (options.action) {
     case Action::help: write_stdout(help_text()); return zorka::kExitSuccess;
     case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return zorka::kExitSuccess;
-    case Action::headless: return run_headless(options);
-    case Action::asciicast: return run_asciicast_export(options);
+    case Action::headless: return run_headless_mode(options);
+    case Action::asciicast: return run_asciicast_mode(options);
     case Action::maze:
       write_stdout(*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
       return zorka::kExitSuccess;
-    case Action::play: return run_play(options);
+    case Action::play: return run_play_mode(options);
   }
   return zorka::kExitSuccess;
 }

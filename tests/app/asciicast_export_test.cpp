@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/ansi_terminal_model.hpp"
-#include "app/asciicast_export.hpp"
-#include "app/recording_file.hpp"
+#include "app/asciicast/asciicast_export.hpp"
+#include "app/recording/recording_file.hpp"
 #include "app/replay_fixture.hpp"
 #include "machine/exit_status.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/recording.hpp"
+#include "app/recording/recording.hpp"
 #include "app/replay_fixture.hpp"
 #include "machine/exit_status.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/maze_map.hpp"
+#include "app/modes/maze_mode.hpp"
 
 #include <gtest/gtest.h>
 

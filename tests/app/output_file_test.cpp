@@ -1,12 +1,12 @@
 // The one way out for every file a run writes: an export appears under its
 // name only when committed, and never over a file that is there.
-#include "app/output_file.hpp"
+#include "app/files/output_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/file_io.hpp"
+#include "app/files/file_io.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {

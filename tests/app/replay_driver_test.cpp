@@ -1,11 +1,11 @@
-#include "app/replay_driver.hpp"
+#include "app/replay/replay_driver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "app/recording_file.hpp"
-#include "app/replay_check.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
 #include "app/replay_fixture.hpp"
 #include "core/run_game.hpp"
 #include "machine/exit_status.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/recording_session.hpp"
-#include "app/recording_writer.hpp"
+#include "app/recorder/recording_session.hpp"
+#include "app/recorder/recording_writer.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "support/files.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/file_io.hpp"
-#include "app/output_file.hpp"
-#include "app/recording.hpp"
+#include "app/files/file_io.hpp"
+#include "app/files/output_file.hpp"
+#include "app/recording/recording.hpp"
 #include "app/replay_fixture.hpp"
 #include "machine/exit_status.hpp"
 

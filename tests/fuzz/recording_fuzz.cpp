@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/asciicast_export.hpp"
-#include "app/asciicast_writer.hpp"
-#include "app/recording.hpp"
-#include "app/recording_file.hpp"
-#include "app/replay_check.hpp"
+#include "app/asciicast/asciicast_export.hpp"
+#include "app/asciicast/asciicast_writer.hpp"
+#include "app/recording/recording.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "fuzz_check.hpp"

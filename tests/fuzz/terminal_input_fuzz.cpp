@@ -29,10 +29,10 @@
 
 #include <vector>
 
-#include "app/recording_file.hpp"
-#include "app/recording_session.hpp"
-#include "app/recording_writer.hpp"
-#include "app/replay_check.hpp"
+#include "app/recorder/recording_session.hpp"
+#include "app/recorder/recording_writer.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/live_driver.hpp"
