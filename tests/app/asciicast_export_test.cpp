@@ -17,7 +17,7 @@ using zorka::testing::AnsiTerminalModel;
 using Json = nlohmann::json;
 using zorka::testing::TempDir;
 
-const std::string kKeys = "445 \r\r6666222244448888663322";
+const std::string& kKeys = zorka::testing::kWalkKeys;
 
 struct Cast {
   Json header;

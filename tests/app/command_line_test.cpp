@@ -8,10 +8,7 @@
 #include "machine/exit_status.hpp"
 #include "support/run_binary.hpp"
 
-using zorka::testing::run_zorka;
-using zorka::testing::RunResult;
-using zorka::testing::whole_game_keys;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
 namespace {
 

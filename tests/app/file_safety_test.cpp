@@ -17,14 +17,9 @@
 
 namespace {
 
-using zorka::testing::record_game;
-using zorka::testing::run_shell;
-using zorka::testing::RunResult;
-using zorka::testing::slurp;
-using zorka::testing::TempDir;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
-const std::string kKeys = "445 \r\r6666222244448888663322";
+const std::string& kKeys = zorka::testing::kWalkKeys;
 
 bool exists(const std::string& path) {
   struct stat info {};

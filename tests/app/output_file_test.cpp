@@ -14,9 +14,7 @@ namespace {
 using zorka::app::OutputFile;
 using zorka::app::OutputKind;
 using zorka::app::OutputMode;
-using zorka::testing::slurp;
-using zorka::testing::TempDir;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
 std::size_t entries(const TempDir& dir) {
   const auto it = std::filesystem::directory_iterator(dir.file(""));

@@ -13,10 +13,7 @@
 #include "machine/text_screen.hpp"
 #include "support/run_binary.hpp"
 
-using zorka::testing::run_zorka;
-using zorka::testing::RunResult;
-using zorka::testing::slurp;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
 namespace {
 

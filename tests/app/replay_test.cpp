@@ -10,14 +10,9 @@
 
 namespace {
 
-using zorka::testing::record_game;
-using zorka::testing::run_zorka_line;
-using zorka::testing::slurp;
-using zorka::testing::TempDir;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
-// Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk.
-const std::string kKeys = "445 \r\r6666222244448888663322";
+const std::string& kKeys = zorka::testing::kWalkKeys;
 constexpr std::uint64_t kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
 
 // Replaces the key byte on one line of a recording.

@@ -6,10 +6,7 @@
 #include "text/sjis.hpp"
 
 using zorka::monster_table;
-using zorka::testing::find_seed;
-using zorka::testing::GameHarness;
-using zorka::testing::GeneratorOracle;
-using zorka::testing::state_after;
+using namespace zorka::testing;
 
 namespace {
 

@@ -15,13 +15,7 @@ using zorka::ITEM_CHARM;
 using zorka::ITEM_DOPING;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
-using zorka::testing::at;
-using zorka::testing::collapse_polls;
-using zorka::testing::contains;
-using zorka::testing::count_bells;
-using zorka::testing::exit_status;
-using zorka::testing::sj;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 namespace {
 const std::string kReturnPrompt = "\x1b[>5h\a" + at(6, 23) + sj("リターンキーを押して下さい"_sj);
