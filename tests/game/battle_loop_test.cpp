@@ -60,6 +60,14 @@ void strong_player_meets_kind_6(GameHarness& h) {
   meet(h, 6);
 }
 
+// A game and its twin, both at the same battle with the generator at `seed`.
+void ready_twins(GameHarness& h, GameHarness& twin, std::uint32_t seed) {
+  for (GameHarness* g : {&h, &twin}) {
+    strong_player_meets_kind_6(*g);
+    g->seed(seed);
+  }
+}
+
 }  // namespace
 
 TEST(RunBattle, TheCommandListTakesColumns0To70OfRow19) {
@@ -80,10 +88,7 @@ TEST(RunBattle, FirstCommandWinsAfterRefusedKeys) {
     SCOPED_TRACE(seed);
     GameHarness h;
     GameHarness twin;
-    strong_player_meets_kind_6(h);
-    strong_player_meets_kind_6(twin);
-    h.seed(seed);
-    twin.seed(seed);
+    ready_twins(h, twin, seed);
     h.keys(
         " x7\xb1"
         "0"
@@ -104,10 +109,7 @@ TEST(RunBattle, MonsterActsBetweenRoundsAndTheCountReachesTheVictory) {
     SCOPED_TRACE(seed);
     GameHarness h;
     GameHarness twin;
-    strong_player_meets_kind_6(h);
-    strong_player_meets_kind_6(twin);
-    h.seed(seed);
-    twin.seed(seed);
+    ready_twins(h, twin, seed);
     h.keys(" 6\r 4\r 1\r\r");  // pass, drink, attack
     twin.keys("\r \r \r\r");
     h.game.run_battle();

@@ -28,9 +28,7 @@ TEST(TrapEvent, RingsTwentyBellsAndTakesUpToHalfTheMaximum) {
     h.game.player.hp_max = 81;
     h.game.player.hp = 81;
     h.seed(seed);
-    WorldHarness ref;
-    ref.seed(seed);
-    const int damage = ref.lib.roll(40);
+    const int damage = GeneratorOracle{seed}.roll(40);
     h.keys("\r");
     h.game.trap_event();
     EXPECT_EQ(h.game.player.hp, 81 - damage);
@@ -47,9 +45,7 @@ TEST(TrapEvent, NeverTakesHitPointsBelowZero) {
     WorldHarness h;
     h.game.player.hp = 5;
     h.seed(seed);
-    WorldHarness ref;
-    ref.seed(seed);
-    const int damage = ref.lib.roll(20);
+    const int damage = GeneratorOracle{seed}.roll(20);
     h.keys("\r");
     h.game.trap_event();
     EXPECT_EQ(h.game.player.hp, damage >= 5 ? 0 : 5 - damage) << "seed " << seed;
