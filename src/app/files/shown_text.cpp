@@ -4,36 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text/utf8.hpp"
+
 namespace zorka::app {
 namespace {
 
 // Length of a valid UTF-8 sequence for a printable character at `i`, or 0.
 std::size_t printable_utf8(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  const std::uint8_t b = byte(i);
-  if (b >= 0x20 && b < 0x7F) return 1;
-  std::size_t length = 0;
-  std::uint32_t cp = 0;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    cp = b & 0x1FU;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    cp = b & 0x0FU;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    cp = b & 0x07U;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0U) != 0x80U) return 0;
-    cp = (cp << 6U) | (byte(i + k) & 0x3FU);
-  }
-  if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp < 0xA0) return 0;  // surrogates, C1 controls
-  return length;
+  const utf8::Decoded c = utf8::decode_at(s, i);
+  if (c.length == 1) return c.code_point >= 0x20 && c.code_point < 0x7F ? 1 : 0;
+  return c.code_point >= 0xA0 ? c.length : 0;  // not the C1 controls
 }
 
 std::string escaped(std::uint8_t byte) {
