@@ -29,7 +29,9 @@ TEST(Utf8, DecodesWellFormedCharactersAndRefusesTheRest) {
   for (const auto& c : cases) {
     const zorka::utf8::Decoded d = zorka::utf8::decode_at(c.bytes, 0);
     EXPECT_EQ(d.length, c.length) << ::testing::PrintToString(c.bytes);
-    if (c.length > 0) EXPECT_EQ(d.code_point, c.code_point) << ::testing::PrintToString(c.bytes);
+    if (c.length > 0) {
+      EXPECT_EQ(d.code_point, c.code_point) << ::testing::PrintToString(c.bytes);
+    }
   }
   EXPECT_EQ(zorka::utf8::decode_at("ab", 2).length, 0U) << "past the end";
   EXPECT_EQ(zorka::utf8::decode_at("a\xe3\x81\x82", 1).length, 3U) << "from an offset";
