@@ -1,7 +1,6 @@
 // zorka: picks the frontend the command line asks for and runs the game.
 #include <csignal>
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,14 +19,7 @@
 namespace {
 
 int report(std::string_view message) {
-  // The message is one line whatever it quotes; arguments in it are already
-  // shown escaped, and anything else that slipped through is escaped here.
-  std::string line;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    line += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-  }
-  std::cerr << "zorka: " << line << '\n' << std::flush;
+  zorka::app::write_error(message);
   return zorka::kExitUsage;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "app/files/file_io.hpp"
 
@@ -21,6 +22,17 @@ void write_stdout(std::string_view bytes) {
     if (n <= 0) throw FileError(std::string("standard output: cannot write: ") + std::strerror(n < 0 ? errno : EIO));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void write_error(std::string_view message) {
+  // The message is one line whatever it quotes; arguments in it are already
+  // shown escaped, and anything else that slipped through is escaped here.
+  std::string line = "zorka: ";
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    line += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  }
+  std::cerr << line << '\n' << std::flush;
 }
 
 }  // namespace zorka::app

@@ -1,11 +1,10 @@
 #include "app/modes/asciicast_mode.hpp"
 
-#include <iostream>
-
 #include "app/asciicast/asciicast_export.hpp"
 #include "app/files/file_io.hpp"
 #include "app/files/output_file.hpp"
 #include "app/files/shown_text.hpp"
+#include "app/files/standard_output.hpp"
 #include "app/recording/recording_file.hpp"
 #include "machine/exit_status.hpp"
 
@@ -20,18 +19,16 @@ int run_asciicast_mode(const Options& options) {
   pace.speed = options.speed;
   const AsciicastResult result = recording_to_asciicast(recording, pace, options.language);
   if (result.desync) {
-    std::cerr << "zorka: " << recording_message(options.replay_file, *result.desync) << '\n';
+    write_error(recording_message(options.replay_file, *result.desync));
     return result.status;
   }
   out.write(result.cast);
   if (!out.commit()) throw FileError(out.failure());
   if (result.status == kExitKeysRanOut) {
     // The cast is whole, but of a game that the recording does not finish.
-    std::cerr << "zorka: "
-              << (recording.cut ? cut_message(options.replay_file, recording, recording.keys.size())
-                                : shown(options.replay_file) +
-                                      ": the game was interrupted, so the cast ends before the game does")
-              << '\n';
+    write_error(recording.cut
+                    ? cut_message(options.replay_file, recording, recording.keys.size())
+                    : shown(options.replay_file) + ": the game was interrupted, so the cast ends before the game does");
   }
   return result.status;
 }

@@ -1,7 +1,6 @@
 #include "app/modes/headless_mode.hpp"
 
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -95,9 +94,9 @@ int run_headless_mode(const Options& options) {
   }
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
-    std::cerr << "zorka: " << recording_message(options.replay_file, *checker->desync()) << '\n';
+    write_error(recording_message(options.replay_file, *checker->desync()));
   } else if (recording && status == kExitKeysRanOut && recording->cut) {
-    std::cerr << "zorka: " << cut_message(options.replay_file, *recording, checker->keys_taken()) << '\n';
+    write_error(cut_message(options.replay_file, *recording, checker->keys_taken()));
   }
   return status;
 }

@@ -1,6 +1,5 @@
 #include "app/modes/replay_mode.hpp"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -46,11 +45,11 @@ int run_replay_mode(const Options& options) {
     frontend->finish(machine.screen);  // the last screen stays readable
   }
   if (desync) {
-    std::cerr << "zorka: " << recording_message(options.replay_file, *desync) << '\n';
+    write_error(recording_message(options.replay_file, *desync));
   } else if (stopped) {
     write_stdout("zorka: replay stopped\n");
   } else if (status == kExitKeysRanOut && recording.cut) {
-    std::cerr << "zorka: " << cut_message(options.replay_file, recording, keys_taken) << '\n';
+    write_error(cut_message(options.replay_file, recording, keys_taken));
   } else if (status == kExitKeysRanOut) {
     write_stdout("zorka: the recording ends here, before the end of the game\n");
   }
