@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
@@ -17,7 +18,7 @@
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const int games = argc > 1 ? std::atoi(argv[1]) : 50;
   const zorka::bench::LongGame& recorded = zorka::bench::long_game();
   int farewells = 0;
@@ -34,4 +35,7 @@ int main(int argc, char** argv) {
   std::printf("%d games (%d farewells) in %.3f s: %.0f games/s, %.0f keys/s\n", games, farewells, seconds,
               games / seconds, games * static_cast<double>(recorded.keys.size()) / seconds);
   return farewells == games ? 0 : 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "zorka_many_games: %s\n", error.what());
+  return 1;
 }

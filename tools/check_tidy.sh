@@ -23,6 +23,12 @@ if ! cmake -S . -B "$build" "${options[@]}" -DZORKA_BENCH=ON >"$build.configure.
   }
 fi
 rm -f "$build.configure.log"
+# The one header made at build time: the skeleton frontend out of docs/HACKING.md.
+if ! cmake --build "$build" --target docs_skeleton >"$build.generate.log" 2>&1; then
+  cat "$build.generate.log" >&2
+  exit 2
+fi
+rm -f "$build.generate.log"
 
 # Every tracked source that the build compiles; those it does not (a
 # frontend left out of this build) are named.

@@ -20,7 +20,7 @@ using zorka::testing::TempDir;
 const std::string& kKeys = zorka::testing::kWalkKeys;
 
 struct Cast {
-  Json header;
+  std::string title;  // the header's
   std::vector<double> times;
   std::vector<std::string> data;
 };
@@ -31,11 +31,12 @@ Cast read_cast(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   EXPECT_TRUE(std::getline(in, line));
-  cast.header = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-  EXPECT_TRUE(cast.header.is_object()) << line;
-  EXPECT_EQ(cast.header.value("version", 0), 2);
-  EXPECT_EQ(cast.header.value("width", 0), 80);
-  EXPECT_EQ(cast.header.value("height", 0), 25);
+  const Json header = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+  EXPECT_TRUE(header.is_object()) << line;
+  EXPECT_EQ(header.value("version", 0), 2);
+  EXPECT_EQ(header.value("width", 0), 80);
+  EXPECT_EQ(header.value("height", 0), 25);
+  cast.title = header.value("title", "");
   while (std::getline(in, line)) {
     const Json event = Json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (!event.is_array() || event.size() != 3 || !event[0].is_number() || event[1] != "o" || !event[2].is_string()) {
@@ -64,7 +65,7 @@ TEST(AsciicastExport, PlaysBackToTheFinalScreenOfTheGame) {
   EXPECT_FALSE(result.desync);
   const Cast cast = read_cast(result.cast);
   ASSERT_GT(cast.data.size(), 10U);
-  EXPECT_EQ(cast.header.value("title", ""), "zorka, maze 42");
+  EXPECT_EQ(cast.title, "zorka, maze 42");
 
   for (const bool ambiguous_wide : {false, true}) {
     AnsiTerminalModel terminal(ambiguous_wide);
