@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the figures of the README: the Google Benchmark runs, then what the
-# real binary costs in a terminal (wait CPU, startup time, memory).
+# real binary costs in a terminal and in a window (wait CPU, startup time,
+# memory).
 #   bench/run.sh BUILD_DIR        (ZORKA_BENCH_QUICK=1: the benchmarks once, briefly)
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
@@ -13,7 +14,7 @@ if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
 fi
 "$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true
 
-for tool in measure_wait_cpu measure_startup measure_memory; do
+for tool in measure_wait_cpu measure_window_cpu measure_startup measure_memory; do
   script="$root/tools/$tool.sh"
   [ -f "$script" ] || continue
   echo

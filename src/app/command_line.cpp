@@ -30,6 +30,22 @@ double parse_speed(const std::string& text) {
   return value;
 }
 
+int parse_scale(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || value < 1 || value > 8) {
+    throw UsageError("--scale wants a whole number from 1 to 8, not '" + shown(text) + "'");
+  }
+  return value;
+}
+
+bool parse_aspect(const std::string& text) {
+  if (text == "4:3") return true;
+  if (text == "1:1") return false;
+  throw UsageError("--aspect wants 4:3 (the CRT's picture) or 1:1 (square dots), not '" + shown(text) + "'");
+}
+
 Language parse_language(const std::string& text) {
   const std::optional<Language> language = language_from_code(text);
   if (!language) throw UsageError("--lang wants en or ja, not '" + shown(text) + "'");
@@ -41,11 +57,15 @@ Language parse_language(const std::string& text) {
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
   return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the text terminal. CTRL+Q is its power switch.\n"
+         "A turn-based dungeon RPG for the terminal or a window. CTRL+Q: power switch.\n"
          "\n"
          "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
          "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
          "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
+         "  --window         play (or with --replay, watch) in a window of its own\n"
+         "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
+         "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square)\n"
+         "  --mute           no bell and no buzzer sound\n"
          "  --headless       run with no terminal, keys from --keys or --replay\n"
          "  --keys FILE      key script for --headless: each byte is one key press\n"
          "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
@@ -53,7 +73,6 @@ std::string help_text() {
          "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
          "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
          "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
-         "  --mute           no bell\n"
          "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
          "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
          "  --help           show this help and exit\n"
@@ -73,8 +92,8 @@ std::vector<std::string_view> allowed_with(Action action, bool replay) {
     case Action::headless:
       return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png", "--lang"};
     case Action::play:
-      if (replay) return {"--replay", "--speed", "--lang", "--mute"};
-      return {"--seed", "--record", "--lang", "--mute"};
+      if (replay) return {"--replay", "--speed", "--lang", "--window", "--scale", "--aspect", "--mute"};
+      return {"--seed", "--record", "--lang", "--window", "--scale", "--aspect", "--mute"};
   }
   return {};
 }
@@ -107,9 +126,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       if (args[i + 1].empty()) throw UsageError(arg + " needs a value, not an empty one");
       return args[++i];
     };
-    static constexpr std::string_view kOptions[] = {"--help",      "--version", "--headless", "--seed",   "--keys",
-                                                    "--replay",    "--record",  "--stream",   "--screen", "--png",
-                                                    "--asciicast", "--speed",   "--maze",     "--lang",   "--mute"};
+    static constexpr std::string_view kOptions[] = {
+        "--help", "--version",   "--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen",
+        "--png",  "--asciicast", "--speed",    "--maze", "--lang", "--window", "--scale",  "--aspect", "--mute"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
@@ -137,6 +156,12 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.speed = parse_speed(value());
     } else if (arg == "--lang") {
       options.language = parse_language(value());
+    } else if (arg == "--window") {
+      options.frontend = "window";
+    } else if (arg == "--scale") {
+      options.scale = parse_scale(value());
+    } else if (arg == "--aspect") {
+      options.crt_aspect = parse_aspect(value());
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);
@@ -150,6 +175,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.action = action;
       return options;
     }
+  }
+  for (const char* option : {"--scale", "--aspect"}) {
+    if (given_option(option) && !given_option("--window")) throw UsageError(std::string(option) + " needs --window");
   }
   if (replay && options.seed) {
     throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
@@ -169,6 +197,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
   if (given_option("--headless")) {
     if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
       throw UsageError("--png - cannot share standard output with --stream - or --screen");
+    }
+    if (options.record_file == "-" && options.print_screen) {
+      throw UsageError("--record - cannot share standard output with --screen");
     }
     if (options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");

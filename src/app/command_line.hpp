@@ -25,7 +25,9 @@ struct Options {
   std::string asciicast_file;         // --asciicast ('-' for stdout)
   double speed = 1.0;                 // --speed, for replays
   std::string frontend = "terminal";  // the live frontend that plays and replays, by its name
-  bool mute = false;                  // --mute: no bell
+  int scale = 2;                      // --scale, for the window
+  bool crt_aspect = false;            // --aspect 4:3, for the window
+  bool mute = false;                  // --mute: no bell and no buzzer sound
   // --lang: the game's texts. Unset, a game is played in Japanese and a
   // replay shown in the language it was recorded in.
   std::optional<Language> language;

@@ -27,6 +27,7 @@ class RunWriter {
   ~RunWriter() = default;
 
   void raw(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no data at all, which memcpy must not get
     while (bytes.size() > buffer_.size() - size_) {
       const std::size_t part = buffer_.size() - size_;
       std::memcpy(buffer_.data() + size_, bytes.data(), part);
@@ -34,6 +35,7 @@ class RunWriter {
       bytes.remove_prefix(part);
       finish();
     }
+    if (bytes.empty()) return;  // an empty view may have no data to copy from
     std::memcpy(buffer_.data() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
+#include "app/command_line.hpp"
 #include "machine/exit_status.hpp"
 #include "support/run_binary.hpp"
 
@@ -82,6 +84,16 @@ TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
       {"--lang", "fr"},
       {"--lang", "EN"},
       {"--headless", "--keys", empty_keys_, "--lang", ""},
+      {"--scale", "2"},
+      {"--aspect", "4:3", "--seed", "3"},
+      {"--window", "--scale", "0"},
+      {"--window", "--scale", "9"},
+      {"--window", "--scale", "2x"},
+      {"--window", "--aspect", "16:9"},
+      {"--window", "--headless", "--keys", empty_keys_},
+      {"--mute", "--headless", "--keys", empty_keys_},
+      {"--window", "--replay", empty_keys_, "--asciicast", "-"},
+      {"--headless", "--keys", empty_keys_, "--record", "-", "--screen"},
   };
   for (const auto& args : cases) {
     const RunResult r = run_zorka(args);
@@ -117,6 +129,35 @@ TEST_F(CommandLine, PlayingWithoutATerminalSuggestsHeadless) {
     EXPECT_EQ(r.status, zorka::kExitUsage);
     EXPECT_TRUE(one_line_error(r, "--headless"));
   }
+}
+
+TEST_F(CommandLine, TheWindowWithoutADisplaySaysSoInOneLine) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  const RunResult r = run_zorka({"--window", "--seed", "5"});
+  if (display != nullptr) ::setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(r.status, 2);
+  // "no display", or in a build without SDL2, that there is no window.
+  EXPECT_TRUE(one_line_error(r, "window"));
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST(CommandLineWindow, TheWindowsOptionsAreTakenAndMuteGoesWithAnyFrontend) {
+  using zorka::app::parse_command_line;
+  const auto window = parse_command_line({"--window", "--scale", "3", "--aspect", "4:3", "--mute", "--seed", "4"});
+  EXPECT_EQ(window.frontend, "window");
+  EXPECT_EQ(window.scale, 3);
+  EXPECT_TRUE(window.crt_aspect);
+  EXPECT_TRUE(window.mute);
+  EXPECT_EQ(window.seed, 4);
+  const auto square = parse_command_line({"--window", "--aspect", "1:1", "--replay", "game.zrk", "--speed", "2"});
+  EXPECT_FALSE(square.crt_aspect);
+  EXPECT_EQ(square.scale, 2);
+  const auto terminal = parse_command_line({"--mute"});
+  EXPECT_EQ(terminal.frontend, "terminal");
+  EXPECT_TRUE(terminal.mute);
 }
 
 TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {

@@ -177,7 +177,7 @@ TEST(TerminalPlay, PowerSwitchAsksAndEndsTheGameAsSigtermDoes) {
     rig.lib.wait_space();
     FAIL() << "the power switch did not end the game";
   } catch (const zorka::machine::InputEnded& ended) {
-    EXPECT_EQ(ended.status, 128 + 15);
+    EXPECT_EQ(ended.status, zorka::kExitPowerOff);
   }
 }
 

@@ -214,7 +214,7 @@ TEST(TerminalPty, KeyboardProtocolIsSwitchedOffOnEveryWayOut) {
   });
   ASSERT_TRUE(terminated.read_until(kKeyboardProtocolOn));
   terminated.signal(SIGTERM);
-  EXPECT_TRUE(exited_with(terminated.finish(), 128 + SIGTERM));
+  EXPECT_TRUE(exited_with(terminated.finish(), zorka::exit_after_signal(SIGTERM)));
   EXPECT_TRUE(switched_on_then_off(terminated.output()));
 
   // A crash.

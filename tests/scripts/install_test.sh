@@ -41,6 +41,11 @@ declare -A expected=(
   [usr/share/doc/zorka/NOT-BUGS.md]=docs/NOT-BUGS.md
   [usr/share/doc/zorka/TRANSLATION.md]=docs/TRANSLATION.md
 )
+# A build with the window (SDL2 found at configure time) also installs the
+# desktop entry that starts it.
+if grep -q 'Window frontend: SDL2' "$tmp/install.log"; then
+  expected[usr/share/applications/zorka-window.desktop]=data/zorka-window.desktop
+fi
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/installed"
 printf '%s\n' "${!expected[@]}" | sort >"$tmp/expected"
 if ! diff -u --label expected --label installed "$tmp/expected" "$tmp/installed" >"$tmp/diff"; then
@@ -77,6 +82,17 @@ if [[ -f $desktop ]]; then
     grep -qxF "$line" "$desktop" || fail "zorka.desktop lacks the line $line"
   done
   grep -q '^Name=' "$desktop" || fail "zorka.desktop has no Name"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" >"$tmp/validate" 2>&1 || { fail "desktop-file-validate:"; cat "$tmp/validate"; }
+  fi
+fi
+
+# --- and the window's is that of a game with a window of its own -----------
+desktop=$root/usr/share/applications/zorka-window.desktop
+if [[ -n ${expected[usr/share/applications/zorka-window.desktop]:-} && -f $desktop ]]; then
+  for line in Type=Application "Exec=zorka --window" Terminal=false "Categories=Game;RolePlaying;"; do
+    grep -qxF "$line" "$desktop" || fail "zorka-window.desktop lacks the line $line"
+  done
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" >"$tmp/validate" 2>&1 || { fail "desktop-file-validate:"; cat "$tmp/validate"; }
   fi
