@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/ansi_terminal_model.hpp"
 #include "app/asciicast/asciicast_export.hpp"
 #include "app/recording/recording_file.hpp"
 #include "app/replay_fixture.hpp"
 #include "machine/exit_status.hpp"
+#include "support/ansi_terminal_model.hpp"
 
 namespace {
 

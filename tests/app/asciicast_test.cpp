@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ansi_terminal_model.hpp"
 #include "app/asciicast/asciicast_writer.hpp"
 #include "frontend/shared/ansi_screen_painter.hpp"
 #include "machine/text_screen.hpp"
+#include "support/ansi_terminal_model.hpp"
 #include "text/sjis.hpp"
 
 namespace {

@@ -18,7 +18,6 @@
 #include <string>
 #include <thread>
 
-#include "app/ansi_terminal_model.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/host_clock.hpp"
@@ -27,6 +26,7 @@
 #include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_screen.hpp"
 #include "platform/library.hpp"
+#include "support/ansi_terminal_model.hpp"
 
 namespace {
 using namespace std::chrono_literals;
