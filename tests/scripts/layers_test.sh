@@ -7,11 +7,7 @@ set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check=$root/tools/check_layers.py
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 python3 "$check" "$root" || fail "the sources cross the layers"
 

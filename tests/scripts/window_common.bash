@@ -28,11 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 finish() {
   if ((failures > 0)); then
     echo "$failures check(s) failed"
