@@ -1,6 +1,6 @@
 #include "app/modes/maze_mode.hpp"
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 
 namespace zorka::app {
 namespace {
@@ -37,9 +37,9 @@ constexpr const char* kLegend =
 std::string maze_map(std::uint8_t seed) {
   machine::Machine machine;
   DiscardingDriver driver;
-  platform::Library lib(machine, driver);
-  Game game(lib);
-  lib.set_random_state(seed);
+  GameRun run(machine, driver);  // put together as for a game, only the maze is made
+  Game& game = run.game;
+  run.lib.set_random_state(seed);
   game.generate_dungeon();
 
   std::string out = "maze " + std::to_string(seed) + "\n";
