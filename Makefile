@@ -11,7 +11,7 @@ override CMAKE_FLAGS += -DZORKA_WERROR=ON
 endif
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format
+.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format web serve-web
 
 all: build
 
@@ -63,5 +63,23 @@ lint:
 format:
 	bash tools/check_format.sh --fix
 
+# The browser build with Emscripten: index.html, zorka.js and zorka.wasm in
+# WEB_OUT, static files for any web server. Emscripten's optimiser finds its
+# JavaScript modules through NODE_PATH (Debian keeps them in /usr/share/nodejs).
+WEB_BUILD ?= build-emscripten
+WEB_OUT ?= build-web
+WEB_PORT ?= 8000
+web: export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
+web:
+	@command -v emcmake >/dev/null || { echo "make web needs Emscripten (apt-get install emscripten)" >&2; exit 2; }
+	test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DZORKA_WEB_OUT="$(abspath $(WEB_OUT))" $(CMAKE_FLAGS)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the browser build on this machine only: http://localhost:$(WEB_PORT)/
+serve-web: web
+	@echo "zorka: open http://localhost:$(WEB_PORT)/ (CTRL+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_OUT)
+
 clean:
-	rm -rf build build-sanitize build-noterm build-clang build-tidy build-fuzz build-bench
+	rm -rf build build-sanitize build-noterm build-clang build-tidy build-fuzz build-bench build-emscripten build-web

@@ -4,7 +4,9 @@
 //   move      a plain exploration move, from one command prompt to the next
 //             with the screen alike at both ends (its label shown, the
 //             prompt restored, the cursor hidden and shown again): median
-//   first     the start-up and the first screen, up to the title's prompt
+//   first     the first screen, up to the title's prompt
+//   questions the bytes of the questions the terminal is asked as it is
+//             opened, before any frame (q_writes: their write(2) calls)
 //   repaint   the whole screen again after the window changed size
 //   round     a battle round with its return-key prompt: median
 //   writes    the most write(2) calls on standard output for one frame
@@ -122,13 +124,20 @@ std::vector<Shown> screens_of_long_game() {
   setenv("TERM", term, 1);
   int status = 0;
   long most_writes = 0;
+  long startup_writes = 0;
   try {
     const auto frame_done = [&](long writes_before) {
       most_writes = std::max(most_writes, stdout_writes - writes_before);
       (void)!::write(marks, kMarker.data(), kMarker.size());
     };
-    long before = stdout_writes;
+    // Opening the terminal asks it questions first (the keyboard protocol,
+    // the width of the ambiguous characters) and waits for their answers:
+    // their own writes, before any frame, counted apart.
+    const long opening = stdout_writes;
     zorka::terminal::TerminalScreen terminal;
+    startup_writes = stdout_writes - opening;
+    (void)!::write(marks, kMarker.data(), kMarker.size());
+    long before = stdout_writes;
     for (const Shown& s : shown) {
       terminal.show(s.screen);
       frame_done(before);
@@ -141,7 +150,7 @@ std::vector<Shown> screens_of_long_game() {
   } catch (...) {
     status = 1;
   }
-  const std::string text = std::to_string(most_writes);
+  const std::string text = std::to_string(most_writes) + " " + std::to_string(startup_writes);
   (void)!::write(stats, text.data(), text.size());
   _exit(status);
 }
@@ -245,6 +254,8 @@ void BM_TerminalBytes(benchmark::State& state, const char* term) {
   size.ws_col = kColumns;
   std::vector<long> frames;
   long most_writes = -1;
+  long startup_writes = -1;
+  long startup = 0;
   for (auto _ : state) {
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, &size);
@@ -260,12 +271,19 @@ void BM_TerminalBytes(benchmark::State& state, const char* term) {
     int status = 0;
     waitpid(child, &status, 0);
     close(master);
-    char text[32] = {};
-    if (read(stats[0], text, sizeof text - 1) > 0) most_writes = std::atol(text);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || frames.size() != shown.size() + 1) {
+    char text[64] = {};
+    if (read(stats[0], text, sizeof text - 1) > 0) {
+      char* rest = nullptr;
+      most_writes = std::strtol(text, &rest, 10);
+      startup_writes = std::strtol(rest, nullptr, 10);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || frames.size() != shown.size() + 2) {
       state.SkipWithError("the terminal child failed");
       return;
     }
+    // The terminal's questions at the opening, then one entry per frame.
+    startup = frames.front();
+    frames.erase(frames.begin());
   }
   close(stats[0]);
   close(stats[1]);
@@ -309,6 +327,8 @@ void BM_TerminalBytes(benchmark::State& state, const char* term) {
   state.counters["round"] = static_cast<double>(round.bytes);
   state.counters["round_limit"] = static_cast<double>(round.limit);
   state.counters["writes"] = static_cast<double>(most_writes);
+  state.counters["questions"] = static_cast<double>(startup);
+  state.counters["q_writes"] = static_cast<double>(startup_writes);
   state.SetLabel(std::string(limit.back_colour_erase() ? "bce" : "no bce") + ", medians of " +
                  std::to_string(moves.size()) + " moves, " + std::to_string(rounds.size()) + " rounds; " +
                  (missed.empty() ? "targets met" : "MISSED:" + missed));

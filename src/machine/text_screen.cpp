@@ -5,12 +5,21 @@
 #include "text/sjis.hpp"
 
 namespace zorka::machine {
+namespace {
+// The pending buffer, left uninitialised as it is written before it is read
+// (std::make_unique_for_overwrite, which the browser build's standard
+// library does not have yet).
+std::unique_ptr<char[]> new_pending_buffer(std::size_t size) {
+  return std::unique_ptr<char[]>(new char[size]);  // NOLINT(modernize-make-unique): no zeroing wanted
+}
+}  // namespace
+
 TextScreen::TextScreen() = default;
 
 TextScreen::TextScreen(const TextScreen& other)
     : model_(other.model_), pending_size_(other.pending_size_), clear_end_(other.clear_end_) {
   if (pending_size_ > 0) {
-    pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
+    pending_ = new_pending_buffer(kPendingLimit);
     std::memcpy(pending_.get(), other.pending_.get(), pending_size_);
   }
 }
@@ -35,7 +44,7 @@ TextScreen& TextScreen::operator=(TextScreen&& other) noexcept {
 }
 
 void TextScreen::write_long(std::string_view bytes) {
-  if (pending_ == nullptr) pending_ = std::make_unique_for_overwrite<char[]>(kPendingLimit);
+  if (pending_ == nullptr) pending_ = new_pending_buffer(kPendingLimit);
   if (bytes.size() > kPendingLimit - pending_size_) make_room();
   if (bytes.size() > kPendingLimit - pending_size_) {
     // Too much at once to keep: read it now.

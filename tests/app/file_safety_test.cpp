@@ -272,6 +272,27 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
 // Under a file-size limit the write that would outgrow it fails instead of
 // the signal ending the game: the failure is one line, exit 2, and the
 // recording holds every whole line up to it.
+// A finished game whose end line was cut off: its keys still play the game
+// to its farewell (exit 0), and the damage is told in one line.
+TEST_F(FileSafety, AFinishedGameWithItsEndLineCutReplaysToTheEndAndSaysSo) {
+  const std::string path = dir_.file("finished.zrk");
+  ASSERT_TRUE(record_game(5, zorka::testing::whole_game_keys(), path).ended);
+  const std::string text = slurp(path);
+  const std::size_t end_line = text.rfind("\nend ") + 1;
+  write_file(path, text.substr(0, end_line + 9));
+  const RunResult cut = run_shell("@Z --headless --replay finished.zrk", dir_);
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_NE(cut.err.find("finished.zrk: line " + std::to_string(lines_of(text)) + ": the line is cut off"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_EQ(lines_of(cut.err), 1) << cut.err;
+  // Without the end line at all the game still ends: nothing was damaged.
+  write_file(path, text.substr(0, end_line));
+  const RunResult missing = run_shell("@Z --headless --replay finished.zrk", dir_);
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.err, "");
+}
+
 TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   std::string keys = "904 \r\r";  // a frail character who passes in every fight
   for (int i = 0; i < 400; ++i) keys += "6 \r";

@@ -13,10 +13,6 @@
 
 namespace zorka::testing {
 
-// Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk: a game
-// cut off a few turns in.
-inline const std::string kWalkKeys = "445 \r\r6666222244448888663322";
-
 struct RecordedGame {
   std::string screen;  // the final screen as text
   int status = 0;      // the run's exit status

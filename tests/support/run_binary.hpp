@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/game_keys.hpp"
 
 namespace zorka::testing {
 
@@ -80,16 +80,6 @@ inline RunResult run_shell(std::string command, const TempDir& dir) {
   if (binary.empty()) return {};
   for (std::size_t at; (at = command.find("@Z")) != std::string::npos;) command.replace(at, 2, binary);
   return run_program({"/bin/sh", "-c", "cd '" + dir.file("") + "' && { " + command + " ; }"});
-}
-
-// A key script that plays a whole game: abilities 0, 4, 9, the prologue, then
-// moves, fight commands and answers in a fixed random order until the end.
-inline std::string whole_game_keys() {
-  std::string keys = "049 \r\r";
-  std::minstd_rand random(2024);
-  constexpr std::string_view choice = "2468 1\rny";
-  for (int i = 0; i < 20000; ++i) keys += choice[random() % choice.size()];
-  return keys;
 }
 
 }  // namespace zorka::testing

@@ -95,7 +95,9 @@ int run_headless_mode(const Options& options) {
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (checker && checker->desync()) {
     write_error(recording_message(options.replay_file, *checker->desync()));
-  } else if (recording && status == kExitKeysRanOut && recording->cut) {
+  } else if (recording && recording->cut) {
+    // Also when the keys before the cut already end the game: the file is
+    // still damaged, and the player should know.
     write_error(cut_message(options.replay_file, *recording, checker->keys_taken()));
   }
   return status;

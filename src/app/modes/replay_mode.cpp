@@ -48,7 +48,7 @@ int run_replay_mode(const Options& options) {
     write_error(recording_message(options.replay_file, *desync));
   } else if (stopped) {
     write_stdout("zorka: replay stopped\n");
-  } else if (status == kExitKeysRanOut && recording.cut) {
+  } else if (recording.cut) {
     write_error(cut_message(options.replay_file, recording, keys_taken));
   } else if (status == kExitKeysRanOut) {
     write_stdout("zorka: the recording ends here, before the end of the game\n");

@@ -4,14 +4,13 @@
 
 namespace zorka::app {
 
-RecordingSession::RecordingSession(Game& game, RecordingWriter& writer, std::uint8_t seed)
-    : game_(game), writer_(writer) {
-  writer_.begin(seed, game.texts.language());
-  game_.lib.on_key_taken = [this](std::uint8_t key) { writer_.key(key, game_checkpoint(game_)); };
+RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed) : game_(game), sink_(sink) {
+  sink_.begin(seed, game.texts.language());
+  game_.lib.on_key_taken = [this](std::uint8_t key) { sink_.key(key, game_checkpoint(game_)); };
 }
 
 RecordingSession::~RecordingSession() { game_.lib.on_key_taken = nullptr; }
 
-void RecordingSession::game_ended() { writer_.end(game_checkpoint(game_)); }
+void RecordingSession::game_ended() { sink_.end(game_checkpoint(game_)); }
 
 }  // namespace zorka::app

@@ -1,11 +1,11 @@
 // Records a game as it is played: hooks the library's key hook so that
-// every key byte the game takes goes to the writer with the checkpoint of
+// every key byte the game takes goes to the sink with the checkpoint of
 // the game at that moment.
 #pragma once
 
 #include <cstdint>
 
-#include "app/recorder/recording_writer.hpp"
+#include "app/recorder/recording_sink.hpp"
 #include "core/game.hpp"
 
 namespace zorka::app {
@@ -14,7 +14,7 @@ class RecordingSession {
  public:
   // Writes the header with the game's seed and language and starts
   // recording keys.
-  RecordingSession(Game& game, RecordingWriter& writer, std::uint8_t seed);
+  RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
   ~RecordingSession();
@@ -24,7 +24,7 @@ class RecordingSession {
 
  private:
   Game& game_;
-  RecordingWriter& writer_;
+  RecordingSink& sink_;
 };
 
 }  // namespace zorka::app

@@ -10,23 +10,24 @@
 #include <string>
 
 #include "app/files/output_file.hpp"
+#include "app/recorder/recording_sink.hpp"
 #include "app/recording/recording.hpp"
 
 namespace zorka::app {
 
-class RecordingWriter {
+class RecordingWriter : public RecordingSink {
  public:
   // Creates the file; refuses one that exists (throws FileError).
   explicit RecordingWriter(std::string path) : file_(std::move(path), OutputKind::new_name, OutputMode::journal) {}
 
-  void begin(std::uint8_t seed, Language language) { file_.write(recording_header_lines(seed, language)); }
-  void key(std::uint8_t key, const Checkpoint& checkpoint) {
+  void begin(std::uint8_t seed, Language language) override { file_.write(recording_header_lines(seed, language)); }
+  void key(std::uint8_t key, const Checkpoint& checkpoint) override {
     file_.write(recording_key_line(key, checkpoint));
     if (file_.failure().empty()) ++keys_;
   }
-  void end(const Checkpoint& checkpoint) { file_.write(recording_end_line(checkpoint)); }
+  void end(const Checkpoint& checkpoint) override { file_.write(recording_end_line(checkpoint)); }
   // The game stopped before its end: says so in the file's last line.
-  void interrupted() { file_.write("# the game was interrupted here, before its end\n"); }
+  void interrupted() { file_.write(kRecordingInterruptedLine); }
   // Puts the recording on the disk.
   void sync() { file_.sync(); }
 

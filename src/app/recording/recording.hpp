@@ -105,6 +105,8 @@ class RecordingReader {
 std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja);
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint);
 std::string recording_end_line(const Checkpoint& checkpoint);
+// The comment that ends the recording of a game stopped before its end.
+inline constexpr std::string_view kRecordingInterruptedLine = "# the game was interrupted here, before its end\n";
 
 // The whole text of a recording, as the writer would leave it.
 std::string format_recording(const Recording& recording);

@@ -1,0 +1,143 @@
+#include "frontend/web/web_device.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "frontend/shared/buzzer_sound.hpp"
+#include "frontend/shared/scan_codes.hpp"
+#include "frontend/web/page_bridge.hpp"
+#include "machine/interval_timer.hpp"
+
+namespace zorka::web {
+namespace {
+
+// The bell's pitch: the timer clock over the counter's default divisor.
+const double kBellPitch = shared::buzzer_pitch_hz(machine::kTimerClockFast, machine::Buzzer{}.divisor);
+
+live::Clock::time_point real_now() { return live::Clock::now(); }
+
+double milliseconds(live::Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+}  // namespace
+
+WebDevice::WebDevice()
+    : rgba_(static_cast<std::size_t>(shared::kScreenWidth) * shared::kScreenHeight * 4, 255),
+      anchor_real_(real_now()),
+      anchor_time_(anchor_real_) {}
+
+live::Clock::time_point WebDevice::now() const {
+  const auto real = std::chrono::duration<double>(real_now() - anchor_real_) * speed_;
+  return anchor_time_ + std::chrono::duration_cast<live::Clock::duration>(real);
+}
+
+void WebDevice::set_speed(double speed) {
+  if (!(speed > 0)) return;
+  anchor_time_ = now();
+  anchor_real_ = real_now();
+  speed_ = speed;
+}
+
+shared::BlinkPhase WebDevice::blink_phase() const {
+  const auto since_epoch = std::chrono::duration_cast<std::chrono::milliseconds>(real_now().time_since_epoch());
+  return shared::blink_phase_at(since_epoch.count());
+}
+
+bool WebDevice::shows_blinking(const machine::TextScreen& screen) const {
+  for (int row = 0; row < machine::kRows; ++row) {
+    for (int column = 0; column < machine::kColumns; ++column) {
+      if (screen.at(column, row).attr.mode == machine::Mode::blink) return true;
+    }
+  }
+  return false;
+}
+
+void WebDevice::draw(const machine::TextScreen& screen) {
+  shared::render_screen(screen, shown_phase_, pixels_);
+  const std::vector<std::uint8_t>& indices = pixels_.pixels();
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const shared::Rgb& color = shared::kPalette[indices[i] & 7];
+    rgba_[i * 4] = color.r;
+    rgba_[i * 4 + 1] = color.g;
+    rgba_[i * 4 + 2] = color.b;
+  }
+  show_on_page(rgba_, screen.text());
+}
+
+void WebDevice::show(const machine::TextScreen& screen) {
+  const bool same_screen = &screen == shown_screen_ && screen.generation() == shown_generation_;
+  if (!same_screen) {
+    shown_screen_ = &screen;
+    shown_generation_ = screen.generation();
+    shown_blinking_ = shows_blinking(screen);
+  }
+  const shared::BlinkPhase phase = shown_blinking_ ? blink_phase() : shared::BlinkPhase::shown;
+  if (same_screen && phase == shown_phase_) return;
+  shown_phase_ = phase;
+  draw(screen);
+}
+
+void WebDevice::bell(const machine::TextScreen& screen) {
+  show(screen);
+  page_bell(kBellPitch);
+}
+
+void WebDevice::tone(double hz) { page_tone(hz); }
+
+void WebDevice::take_page_events() {
+  for (;;) {
+    const PageEvent event = next_page_event();
+    switch (event.kind) {
+      case PageEvent::Kind::none: return;
+      case PageEvent::Kind::key_down:
+        pending_.push_back(live::Event::key_down(shared::scan_code_of(event.code)));
+        break;
+      case PageEvent::Kind::key_up: pending_.push_back(live::Event::key_up(shared::scan_code_of(event.code))); break;
+      case PageEvent::Kind::character: pending_.push_back(live::Event::character(event.ch)); break;
+      case PageEvent::Kind::speed: set_speed(event.speed); break;
+    }
+  }
+}
+
+void WebDevice::wait(std::optional<live::Clock::time_point> deadline) {
+  if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
+  take_page_events();
+  if (!pending_.empty()) return;
+  double wait_ms = -1;  // until the page has something
+  if (deadline) {
+    wait_ms = std::max(0.0, milliseconds(*deadline - now()) / speed_);
+    if (wait_ms == 0) return;
+  }
+  if (shown_blinking_) {
+    // Wake for the next change of the blink phase, to draw it.
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::milliseconds>(real_now().time_since_epoch());
+    const auto half = shared::kBlinkPeriodMs / 2;
+    const double to_flip = static_cast<double>(half - since_epoch.count() % half);
+    wait_ms = wait_ms < 0 ? to_flip : std::min(wait_ms, to_flip);
+  }
+  wait_for_page(wait_ms, !deadline);
+  if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
+  take_page_events();
+  if (shown_screen_ != nullptr && shown_blinking_) show(*shown_screen_);
+}
+
+void WebDevice::linger(const machine::TextScreen& screen) {
+  show(screen);
+  try {
+    for (;;) {
+      wait(std::nullopt);
+      pending_.clear();
+    }
+  } catch (const machine::InputEnded&) {
+    // The page has asked for the next game or replay.
+  }
+}
+
+void WebDevice::poll(std::vector<live::Event>& events) {
+  take_page_events();
+  events.insert(events.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+}  // namespace zorka::web
