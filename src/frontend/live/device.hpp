@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "machine/exit_status.hpp"
 #include "machine/text_screen.hpp"
 
 namespace zorka::live {
