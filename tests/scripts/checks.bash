@@ -5,3 +5,12 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+# finish: ends the test, failed when any check failed.
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}

@@ -27,14 +27,6 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
-finish() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-  exit 0
-}
 
 # start_shell COLUMNS LINES: the pane runs a plain shell of that size, on a
 # tmux server of its own.
