@@ -11,7 +11,7 @@ override CMAKE_FLAGS += -DZORKA_WERROR=ON
 endif
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean install uninstall fuzz bench web serve-web
+.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format web serve-web
 
 all: build
 
@@ -54,6 +54,15 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash bench/run.sh $(BENCH_BUILD)
 
+# The static checks CI runs first: the layer map, clang-format, clang-tidy.
+lint:
+	python3 tools/check_layers.py
+	bash tools/check_format.sh
+	bash tools/check_tidy.sh
+
+format:
+	bash tools/check_format.sh --fix
+
 # The browser build with Emscripten: index.html, zorka.js and zorka.wasm in
 # WEB_OUT, static files for any web server. Emscripten's optimiser finds its
 # JavaScript modules through NODE_PATH (Debian keeps them in /usr/share/nodejs).
@@ -73,4 +82,4 @@ serve-web: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_OUT)
 
 clean:
-	rm -rf build build-sanitize build-noterm build-fuzz build-bench build-emscripten build-web
+	rm -rf build build-sanitize build-noterm build-clang build-tidy build-fuzz build-bench build-emscripten build-web

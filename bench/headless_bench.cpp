@@ -2,6 +2,7 @@
 // replayed from its key script, as tests, replays and the soak run do.
 #include <benchmark/benchmark.h>
 
+#include "core/run_game.hpp"
 #include "long_game.hpp"
 
 namespace {
@@ -43,14 +44,7 @@ void BM_HeadlessGameLookingAtEveryWait(benchmark::State& state) {
     zorka::machine::Machine machine;
     machine.clock.seconds = game.seed;
     LookingDriver driver(game.keys);
-    zorka::platform::Library lib(machine, driver);
-    zorka::Game g(lib);
-    int status = 0;
-    try {
-      status = g.run();
-    } catch (const zorka::machine::InputEnded& ended) {
-      status = ended.status;
-    }
+    const int status = zorka::run_game(machine, driver);
     if (status != game.status) state.SkipWithError("the game did not end as it did when recorded");
     benchmark::DoNotOptimize(driver.seen);
   }

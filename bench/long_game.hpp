@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "soak_bot.hpp"
+#include "support/soak_bot.hpp"
 
 namespace zorka::bench {
 
@@ -27,13 +27,7 @@ inline int play(int seed, const std::string& keys, std::string* stream = nullptr
   machine.clock.seconds = seed;
   if (stream != nullptr) machine.add_listener([stream](std::string_view bytes) { stream->append(bytes); });
   headless::ScriptDriver driver(keys);
-  platform::Library lib(machine, driver);
-  Game game(lib);
-  try {
-    return game.run();
-  } catch (const machine::InputEnded& ended) {
-    return ended.status;
-  }
+  return run_game(machine, driver);
 }
 
 inline const LongGame& long_game() {
@@ -42,17 +36,11 @@ inline const LongGame& long_game() {
       machine::Machine machine;
       machine.clock.seconds = seed;
       soak::GuidedDriver driver("");
-      platform::Library lib(machine, driver);
-      Game g(lib);
-      soak::Bot bot(g, machine.screen, static_cast<std::uint64_t>(seed) * 4 + 3);
+      GameRun run(machine, driver);
+      soak::Bot bot(run.game, machine.screen, static_cast<std::uint64_t>(seed) * 4 + 3);
       driver.attach(&bot, 8000);
-      int status = 0;
-      try {
-        status = g.run();
-      } catch (const machine::InputEnded& ended) {
-        status = ended.status;
-      }
-      if (status == 0 && g.player.level == 100) {
+      const int status = run.run();
+      if (status == kExitSuccess && run.game.player.level == 100) {
         LongGame found;
         found.seed = seed;
         found.keys = driver.produced();

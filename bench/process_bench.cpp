@@ -24,6 +24,7 @@ namespace {
 // Runs the binary with `args`, its output to /dev/null; seconds taken.
 double run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_game.hpp"
 #include "frontend/terminal/terminal_screen.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "long_game.hpp"
@@ -106,16 +107,12 @@ std::vector<Shown> screens_of_long_game() {
   zorka::machine::Machine machine;
   machine.clock.seconds = long_game.seed;
   ShowingDriver driver(long_game.keys);
-  zorka::platform::Library lib(machine, driver);
-  zorka::Game game(lib);
-  driver.game = &game;
+  zorka::GameRun run(machine, driver);
+  driver.game = &run.game;
   machine.add_listener([&](std::string_view bytes) {
     if (bytes.find('\a') != std::string_view::npos) driver.keep(machine, false, false);
   });
-  try {
-    game.run();
-  } catch (const zorka::machine::InputEnded&) {
-  }
+  run.run();
   return std::move(driver.shown);
 }
 

@@ -9,7 +9,7 @@
 
 #include "frontend/terminal/cell_glyph.hpp"
 #include "frontend/terminal/view_layout.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 // Last: term.h defines capability names such as `lines` as macros.
 #include <curses.h>
 #include <term.h>

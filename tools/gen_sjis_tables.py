@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Generates the Shift-JIS character tables of the text machine.
+"""Generates the Shift-JIS character tables of the Shift-JIS text library.
 
-Writes src/machine/sjis_decode.inc, the double-byte decode table (Shift-JIS
-pair -> Unicode code point), and src/machine/sjis_encode.inc, the sorted
+Writes src/text/sjis_decode.inc, the double-byte decode table (Shift-JIS
+pair -> Unicode code point), and src/text/sjis_encode.inc, the sorted
 encode table (code point -> Shift-JIS) that the compile-time text literals
 use. JIS X 0208 comes from
 Python's shift_jis codec; codes it leaves out (NEC row 13, the IBM
@@ -25,7 +25,7 @@ def decode_pair(lead, trail):
 
 
 def main():
-    folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src/machine")
+    folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src/text")
     leads = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
     trails = list(range(0x40, 0x7F)) + list(range(0x80, 0xFD))
     decode = []

@@ -8,35 +8,20 @@
 set -uo pipefail
 
 zorka=$(realpath "${1:-build/zorka}")
-command -v tmux >/dev/null || {
-  echo "needs tmux" >&2
-  exit 2
-}
 [[ -r /proc/self/status ]] || {
   echo "needs /proc (Linux)" >&2
   exit 2
 }
 
 tmp=$(mktemp -d)
-socket="zorka-memory-$$"
-tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+tmux_socket=$tmp/tmux.sock
+source "$(dirname "$0")/tmux_common.bash"
 trap 'tmx kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-unset TMUX
 
-wait_for() {
-  local deadline=$((SECONDS + 30))
-  until tmx capture-pane -p -t m | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || {
-      echo "timed out waiting for: $1" >&2
-      exit 1
-    }
-    sleep 0.05
-  done
-}
 kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 
 tmx new-session -d -x 80 -y 25 -s m "echo \$\$ > $tmp/pid; exec $zorka --seed 2"
-wait_for "知力"
+wait_for "知力" 30
 pid=$(cat "$tmp/pid")
 for key in 5 4 4; do
   tmx send-keys -t m "$key"

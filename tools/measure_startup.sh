@@ -9,43 +9,24 @@ set -uo pipefail
 
 zorka=$(realpath "${1:-build/zorka}")
 runs=${2:-9}
-command -v tmux >/dev/null || {
-  echo "needs tmux" >&2
-  exit 2
-}
-
-socket=
-tmx() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
-trap '[[ -n $socket ]] && tmx kill-server 2>/dev/null' EXIT
-unset TMUX
+sockets=$(mktemp -d)
+tmux_socket=
+source "$(dirname "$0")/tmux_common.bash"
+trap '[[ -n $tmux_socket ]] && tmx kill-server 2>/dev/null; rm -rf "$sockets"' EXIT
 now_ns() { date +%s%N; }
 
 times=()
 for ((run = 0; run < runs; run++)); do
-  socket="zorka-startup-$$-$run"  # a fresh tmux server for every run
+  tmux_socket=$sockets/tmux-$run.sock  # a fresh tmux server for every run
   tmx new-session -d -x 80 -y 25 -s m "env -i PATH=/usr/bin:/bin HOME=/tmp TERM=tmux-256color PS1='ready> ' bash --norc --noprofile"
-  deadline=$((SECONDS + 10))
-  until tmx capture-pane -p -t m 2>/dev/null | grep -q 'ready>'; do
-    ((SECONDS < deadline)) || {
-      echo "the shell did not start" >&2
-      exit 1
-    }
-    sleep 0.01
-  done
+  wait_for 'ready>' 10 0.01
   start=$(now_ns)
   tmx send-keys -t m "exec $zorka --seed $((run * 29 % 256))" Enter
-  deadline=$((SECONDS + 10))
-  until tmx capture-pane -p -t m 2>/dev/null | grep -qF "知力"; do
-    ((SECONDS < deadline)) || {
-      echo "the title screen did not appear" >&2
-      exit 1
-    }
-    sleep 0.002
-  done
+  wait_for "知力" 10 0.002
   times+=($((($(now_ns) - start) / 1000)))
   tmx kill-server 2>/dev/null
 done
-socket=
+tmux_socket=
 printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
   { t[NR] = $1 }
   END { printf "startup: title screen visible %.1f ms after the command (median of %d runs; slowest %.1f ms)\n",

@@ -14,19 +14,18 @@ set -uo pipefail
 
 zorka=$(realpath "${1:-build/zorka}")
 seconds=${2:-10}
-for tool in tmux script; do
-  command -v "$tool" >/dev/null || {
-    echo "needs $tool" >&2
-    exit 2
-  }
-done
+command -v script >/dev/null || {
+  echo "needs script (util-linux)" >&2
+  exit 2
+}
 [[ -r /proc/self/stat ]] || {
   echo "needs /proc (Linux)" >&2
   exit 2
 }
 
 tmp=$(mktemp -d)
-tmx() { LC_ALL=C.UTF-8 tmux -u -S "$tmp/tmux.sock" -f /dev/null "$@"; }
+tmux_socket=$tmp/tmux.sock
+source "$(dirname "$0")/tmux_common.bash"
 pid=
 script_pid=
 # script(1) outlives its tmux pane, and the game with it: end both first.
@@ -37,33 +36,6 @@ stop() {
   rm -rf "$tmp"
 }
 trap stop EXIT
-unset TMUX
-
-wait_for() {
-  local deadline=$((SECONDS + ${2:-20}))
-  until tmx capture-pane -p -t m | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || {
-      echo "timed out waiting for: $1" >&2
-      exit 1
-    }
-    sleep 0.05
-  done
-}
-wait_gone() {
-  local deadline=$((SECONDS + ${2:-20}))
-  while tmx capture-pane -p -t m | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || exit 1
-    sleep 0.05
-  done
-}
-cursor() { tmx display-message -p -t m '#{cursor_flag}'; }
-wait_cursor() {
-  local deadline=$((SECONDS + 20))
-  until [[ $(cursor) == "$1" ]]; do
-    ((SECONDS < deadline)) || exit 1
-    sleep 0.02
-  done
-}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 bytes() { stat -c %s "$tmp/typescript"; }
 ticks_per_second=$(getconf CLK_TCK)
@@ -111,4 +83,4 @@ sleep 0.3
 b1=$(bytes)
 echo "one exploration turn (a step east) sent $((b1 - b0)) bytes to the terminal"
 [[ -n ${ZORKA_SHOW_TURN:-} ]] && tail -c "$((b1 - b0))" "$tmp/typescript" | cat -v && echo
-tmx capture-pane -p -t m | grep -qF "COMMAND ?" || echo "warning: the turn did not end at the command prompt" >&2
+pane_text | grep -qF "COMMAND ?" || echo "warning: the turn did not end at the command prompt" >&2

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/shown_text.hpp"
+#include "app/files/shown_text.hpp"
 
 namespace zorka::app {
 namespace {

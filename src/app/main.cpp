@@ -1,33 +1,26 @@
 // zorka: picks the frontend the command line asks for and runs the game.
 #include <csignal>
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/asciicast_export.hpp"
 #include "app/command_line.hpp"
-#include "app/file_io.hpp"
-#include "app/headless_mode.hpp"
-#include "app/maze_map.hpp"
-#include "app/play_mode.hpp"
-#include "app/run_files.hpp"
-#include "app/shown_text.hpp"
-#include "app/standard_output.hpp"
+#include "app/files/file_io.hpp"
+#include "app/files/run_files.hpp"
+#include "app/files/shown_text.hpp"
+#include "app/files/standard_output.hpp"
+#include "app/modes/asciicast_mode.hpp"
+#include "app/modes/headless_mode.hpp"
+#include "app/modes/maze_mode.hpp"
+#include "app/modes/play_mode.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
 int report(std::string_view message) {
-  // The message is one line whatever it quotes; arguments in it are already
-  // shown escaped, and anything else that slipped through is escaped here.
-  std::string line;
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    line += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-  }
-  std::cerr << "zorka: " << line << '\n' << std::flush;
-  return 2;
+  zorka::app::write_error(message);
+  return zorka::kExitUsage;
 }
 
 int run(const zorka::app::Options& options) {
@@ -37,16 +30,16 @@ int run(const zorka::app::Options& options) {
     check_run_files(run_files(options), stdout_free, options.print_screen);
   }
   switch (options.action) {
-    case Action::help: write_stdout(help_text()); return 0;
-    case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return 0;
-    case Action::headless: return run_headless(options);
-    case Action::asciicast: return run_asciicast_export(options);
+    case Action::help: write_stdout(help_text()); return zorka::kExitSuccess;
+    case Action::version: write_stdout(std::string("zorka ") + ZORKA_VERSION + "\n"); return zorka::kExitSuccess;
+    case Action::headless: return run_headless_mode(options);
+    case Action::asciicast: return run_asciicast_mode(options);
     case Action::maze:
       write_stdout(*options.maze < 0 ? all_maze_maps() : maze_map(static_cast<std::uint8_t>(*options.maze)));
-      return 0;
-    case Action::play: return run_play(options);
+      return zorka::kExitSuccess;
+    case Action::play: return run_play_mode(options);
   }
-  return 0;
+  return zorka::kExitSuccess;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // names are the original's; a game shows the names of its own text set,
 // whose Japanese names are these.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka {
 

@@ -19,37 +19,47 @@ namespace zorka {
 enum class Language : std::uint8_t { ja, en };
 
 // Every text of the game, in the order the screens use them.
-#define ZORKA_TEXT_IDS(X)                                                                                              \
-  /* title screen and ability entry */                                                                                 \
-  X(TITLE_SERIES)                                                                                                      \
-  X(TITLE_NAME)                                                                                                        \
-  X(TITLE_CHAPTER)                                                                                                     \
-  X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) X(ABILITY_INTELLECT) X(ABILITY_STAMINA)                             \
-      X(ABILITY_FORTUNE) /* prologue, seven paragraphs on two pages */                                                 \
-      X(PROLOGUE_1) X(PROLOGUE_2) X(PROLOGUE_3) X(PROLOGUE_4) X(PROLOGUE_5) X(PROLOGUE_6)                              \
-          X(PROLOGUE_7) /* status panel */                                                                             \
-      X(PANEL_TITLE) X(PANEL_CREDIT) X(PANEL_HEADING) X(PANEL_HP) X(PANEL_ATTACK) X(PANEL_DEFEND) X(PANEL_IQ)          \
-          X(PANEL_POTION) X(PANEL_WEAPON) X(PANEL_ARMOR) X(PANEL_LEVEL) X(PANEL_EXP) X(PANEL_ITEMS)                    \
-              X(PANEL_TRAPS)                          /* notice panel */                                               \
-      X(NOTICE_1) X(NOTICE_2) X(NOTICE_3) X(NOTICE_4) /* names: weapons, armours, special items, monsters */           \
-      X(WEAPON_0) X(WEAPON_1) X(WEAPON_2) X(WEAPON_3) X(WEAPON_4) X(WEAPON_5) X(WEAPON_6) X(WEAPON_7) X(ARMOR_0)       \
-          X(ARMOR_1) X(ARMOR_2) X(ARMOR_3) X(ARMOR_4) X(ARMOR_5) X(ITEM_0) X(ITEM_1) X(ITEM_2) X(MONSTER_1)            \
-              X(MONSTER_2) X(MONSTER_3) X(MONSTER_4) X(MONSTER_5) X(MONSTER_6) X(MONSTER_7) X(MONSTER_8) X(MONSTER_9)  \
-                  X(MONSTER_10) /* exploration */                                                                      \
-      X(COMMAND_HEADING) X(COMMAND_PROMPT) X(EXPLORE_MOVES) X(EXPLORE_ITEMS) X(MOVE_NORTH) X(MOVE_SOUTH) X(MOVE_WEST)  \
-          X(MOVE_EAST) X(MOVE_WALL) X(POTION_USE) X(POTION_NONE) X(SCOUTER_MISSING) X(SCOUTER_USE) X(SCOUTER_USING)    \
-              X(SCOUTER_RESULT) X(SCOUTER_DISTANCE) X(SCOUTER_POSITION) X(SCOUTER_CHARM) /* cell events */             \
-      X(TRAP_SPRUNG) X(ITEM_FOUND) X(WEAPON_OFFER) X(ARMOR_OFFER) X(PICK_UP_QUESTION) /* battle: the player's side */  \
-      X(MONSTER_APPEARS) X(BATTLE_COMMANDS) X(LABEL_ATTACK) X(LABEL_FIRE) X(LABEL_ICE) X(LABEL_POTION) X(LABEL_ESCAPE) \
-          X(LABEL_PASS) X(ATTACK_ANNOUNCE) X(FIRE_ANNOUNCE) X(ICE_ANNOUNCE) X(ATTACK_MISSED) X(CRITICAL_HIT)           \
-              X(DAMAGE_DEALT) X(SPELL_FAILED) X(BATTLE_NO_POTION) X(BATTLE_HP_RESTORED) X(ESCAPE_DONE)                 \
-                  X(ESCAPE_FAILED) X(PASS_TAUNT) /* battle: the monster's side */                                      \
-      X(MONSTER_ATTACK) X(MONSTER_FIRE) X(MONSTER_ICE) X(MONSTER_HEALED) X(MONSTER_MISSED) X(MONSTER_SPELL_FAILED)     \
-          X(DAMAGE_TAKEN)                                           /* victory and level-up */                         \
-      X(MONSTER_DEFEATED) X(EXP_GAINED) X(POTION_FOUND) X(LEVEL_UP) /* endings and farewell */                         \
-      X(VICTORY_ARRIVED) X(VICTORY_COLD_EYES) X(VICTORY_PUNCHLINE) X(DEATH) X(FAREWELL)                                \
-          X(FAREWELL_CREDIT) /* the two key prompts */                                                                 \
-      X(PROMPT_SPACE) X(PROMPT_RETURN)
+// clang-format off
+#define ZORKA_TEXT_IDS(X) \
+  /* title screen and ability entry */ \
+  X(TITLE_SERIES) X(TITLE_NAME) X(TITLE_CHAPTER) X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) \
+  X(ABILITY_INTELLECT) X(ABILITY_STAMINA) X(ABILITY_FORTUNE) \
+  /* prologue, seven paragraphs on two pages */ \
+  X(PROLOGUE_1) X(PROLOGUE_2) X(PROLOGUE_3) X(PROLOGUE_4) X(PROLOGUE_5) X(PROLOGUE_6) X(PROLOGUE_7) \
+  /* status panel */ \
+  X(PANEL_TITLE) X(PANEL_CREDIT) X(PANEL_HEADING) X(PANEL_HP) X(PANEL_ATTACK) X(PANEL_DEFEND) \
+  X(PANEL_IQ) X(PANEL_POTION) X(PANEL_WEAPON) X(PANEL_ARMOR) X(PANEL_LEVEL) X(PANEL_EXP) \
+  X(PANEL_ITEMS) X(PANEL_TRAPS) \
+  /* notice panel */ \
+  X(NOTICE_1) X(NOTICE_2) X(NOTICE_3) X(NOTICE_4) \
+  /* names: weapons, armours, special items, monsters */ \
+  X(WEAPON_0) X(WEAPON_1) X(WEAPON_2) X(WEAPON_3) X(WEAPON_4) X(WEAPON_5) X(WEAPON_6) X(WEAPON_7) \
+  X(ARMOR_0) X(ARMOR_1) X(ARMOR_2) X(ARMOR_3) X(ARMOR_4) X(ARMOR_5) X(ITEM_0) X(ITEM_1) X(ITEM_2) \
+  X(MONSTER_1) X(MONSTER_2) X(MONSTER_3) X(MONSTER_4) X(MONSTER_5) X(MONSTER_6) X(MONSTER_7) \
+  X(MONSTER_8) X(MONSTER_9) X(MONSTER_10) \
+  /* exploration */ \
+  X(COMMAND_HEADING) X(COMMAND_PROMPT) X(EXPLORE_MOVES) X(EXPLORE_ITEMS) X(MOVE_NORTH) \
+  X(MOVE_SOUTH) X(MOVE_WEST) X(MOVE_EAST) X(MOVE_WALL) X(POTION_USE) X(POTION_NONE) \
+  X(SCOUTER_MISSING) X(SCOUTER_USE) X(SCOUTER_USING) X(SCOUTER_RESULT) X(SCOUTER_DISTANCE) \
+  X(SCOUTER_POSITION) X(SCOUTER_CHARM) \
+  /* cell events */ \
+  X(TRAP_SPRUNG) X(ITEM_FOUND) X(WEAPON_OFFER) X(ARMOR_OFFER) X(PICK_UP_QUESTION) \
+  /* battle: the player's side */ \
+  X(MONSTER_APPEARS) X(BATTLE_COMMANDS) X(LABEL_ATTACK) X(LABEL_FIRE) X(LABEL_ICE) X(LABEL_POTION) \
+  X(LABEL_ESCAPE) X(LABEL_PASS) X(ATTACK_ANNOUNCE) X(FIRE_ANNOUNCE) X(ICE_ANNOUNCE) \
+  X(ATTACK_MISSED) X(CRITICAL_HIT) X(DAMAGE_DEALT) X(SPELL_FAILED) X(BATTLE_NO_POTION) \
+  X(BATTLE_HP_RESTORED) X(ESCAPE_DONE) X(ESCAPE_FAILED) X(PASS_TAUNT) \
+  /* battle: the monster's side */ \
+  X(MONSTER_ATTACK) X(MONSTER_FIRE) X(MONSTER_ICE) X(MONSTER_HEALED) X(MONSTER_MISSED) \
+  X(MONSTER_SPELL_FAILED) X(DAMAGE_TAKEN) \
+  /* victory and level-up */ \
+  X(MONSTER_DEFEATED) X(EXP_GAINED) X(POTION_FOUND) X(LEVEL_UP) \
+  /* endings and farewell */ \
+  X(VICTORY_ARRIVED) X(VICTORY_COLD_EYES) X(VICTORY_PUNCHLINE) X(DEATH) X(FAREWELL) \
+  X(FAREWELL_CREDIT) \
+  /* the two key prompts */ \
+  X(PROMPT_SPACE) X(PROMPT_RETURN)
+// clang-format on
 
 enum class TextId : std::uint16_t {
 #define ZORKA_TEXT_ENUM(name) name,

@@ -1,7 +1,7 @@
 // The original's texts, in Shift-JIS. Weapon and armour names are ten
 // full-width characters, filled out with full-width spaces.
 #include "core/texts.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka {
 

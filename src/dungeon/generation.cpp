@@ -2,7 +2,7 @@
 // with random items, then a few fixed squares. The whole maze follows from
 // the random seed, so the order of the draws matters.
 #include "core/game.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/calendar_clock.hpp"
+#include "machine/exit_status.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/text_screen.hpp"
 #include "machine/tick_counter.hpp"
@@ -26,10 +27,10 @@ struct Buzzer {
 // is 8 x 16 dots). A frontend that has mouse reporting sets `present` and
 // keeps the position and buttons up to date, best through
 // mouse_report_cell (machine/mouse_report.hpp), which keeps the pointer
-// inside the range as the driver does.
+// inside the range as the mouse driver does.
 struct Mouse {
   bool present = false;
-  // A caller has reset the driver and so asked for the mouse: only then
+  // A caller has reset the mouse driver and so asked for the mouse: only then
   // does the frontend have the terminal report it (tracking takes the
   // terminal's own text selection away from the player).
   bool reporting_wanted = false;
@@ -38,9 +39,9 @@ struct Mouse {
   int y = 0;
   bool left = false;
   bool right = false;
-  // The driver's settings: the range the pointer is held in, the motion
+  // The mouse driver's settings: the range the pointer is held in, the motion
   // ratio (mickeys per 8 dots, horizontal and vertical) and the value last
-  // given to driver function 12h. A terminal reports absolute cells, so the
+  // given to mouse driver function 12h. A terminal reports absolute cells, so the
   // ratio and the 12h value are kept for the caller but move nothing.
   int x_min = 0;
   int y_min = 0;
@@ -127,7 +128,7 @@ class Driver {
 
 // Thrown by a driver when its input has run out or the user has gone away.
 struct InputEnded {
-  int status;  // exit status the program should end with
+  int status;  // the exit status the program ends with (machine/exit_status.hpp)
 };
 
 }  // namespace zorka::machine

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::machine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::machine {
 namespace {

@@ -47,8 +47,12 @@ class HardwareServices {
   std::int16_t mouse_move(std::int16_t x, std::int16_t y);
 
   // --- Small helpers ---
-  static std::int16_t sign(std::int16_t n);
-  static void swap(std::int16_t& a, std::int16_t& b);
+  static std::int16_t sign(std::int16_t n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+  static void swap(std::int16_t& a, std::int16_t& b) {
+    const std::int16_t kept = a;
+    a = b;
+    b = kept;
+  }
 
   // --- Memory image files; the path is opened as given ---
   static std::int16_t load_plane(PlaneMemory segment, std::string_view path);

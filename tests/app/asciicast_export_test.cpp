@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 
-#include "app/ansi_terminal_model.hpp"
-#include "app/asciicast_export.hpp"
-#include "app/json_reader.hpp"
-#include "app/recording_file.hpp"
+#include "app/asciicast/asciicast_export.hpp"
+#include "app/recording/recording_file.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
+#include "support/ansi_terminal_model.hpp"
 
 namespace {
 
 using zorka::testing::AnsiTerminalModel;
-using zorka::testing::Json;
-using zorka::testing::JsonReader;
+using Json = nlohmann::json;
 using zorka::testing::TempDir;
 
-const std::string kKeys = "445 \r\r6666222244448888663322";
+const std::string& kKeys = zorka::testing::kWalkKeys;
 
 struct Cast {
-  Json header;
+  std::string title;  // the header's
   std::vector<double> times;
   std::vector<std::string> data;
 };
@@ -31,27 +31,24 @@ Cast read_cast(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   EXPECT_TRUE(std::getline(in, line));
-  EXPECT_TRUE(JsonReader::parse(line, cast.header)) << line;
-  EXPECT_EQ(cast.header.kind, Json::Kind::object);
-  EXPECT_EQ(cast.header.members["version"].number, 2);
-  EXPECT_EQ(cast.header.members["width"].number, 80);
-  EXPECT_EQ(cast.header.members["height"].number, 25);
+  const Json header = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+  EXPECT_TRUE(header.is_object()) << line;
+  EXPECT_EQ(header.value("version", 0), 2);
+  EXPECT_EQ(header.value("width", 0), 80);
+  EXPECT_EQ(header.value("height", 0), 25);
+  cast.title = header.value("title", "");
   while (std::getline(in, line)) {
-    Json event;
-    EXPECT_TRUE(JsonReader::parse(line, event)) << line;
-    EXPECT_EQ(event.kind, Json::Kind::array) << line;
-    if (event.items.size() != 3) {
-      ADD_FAILURE() << "not [time, code, data]: " << line;
+    const Json event = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (!event.is_array() || event.size() != 3 || !event[0].is_number() || event[1] != "o" || !event[2].is_string()) {
+      ADD_FAILURE() << "not [time, \"o\", data]: " << line;
       continue;
     }
-    EXPECT_EQ(event.items[0].kind, Json::Kind::number);
-    EXPECT_EQ(event.items[1].text, "o");
-    EXPECT_EQ(event.items[2].kind, Json::Kind::string);
+    const double time = event[0].get<double>();
     if (!cast.times.empty()) {
-      EXPECT_GE(event.items[0].number, cast.times.back()) << line;
+      EXPECT_GE(time, cast.times.back()) << line;
     }
-    cast.times.push_back(event.items[0].number);
-    cast.data.push_back(event.items[2].text);
+    cast.times.push_back(time);
+    cast.data.push_back(event[2].get<std::string>());
   }
   EXPECT_EQ(text.back(), '\n');
   return cast;
@@ -64,11 +61,11 @@ TEST(AsciicastExport, PlaysBackToTheFinalScreenOfTheGame) {
   const auto recording = zorka::app::load_recording(path);
 
   const auto result = zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{});
-  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.status, zorka::kExitKeysRanOut);
   EXPECT_FALSE(result.desync);
   const Cast cast = read_cast(result.cast);
   ASSERT_GT(cast.data.size(), 10U);
-  EXPECT_EQ(cast.header.members.at("title").text, "zorka, maze 42");
+  EXPECT_EQ(cast.title, "zorka, maze 42");
 
   for (const bool ambiguous_wide : {false, true}) {
     AnsiTerminalModel terminal(ambiguous_wide);
@@ -107,17 +104,17 @@ TEST(AsciicastExport, CommandLineWritesANewFileAndRefusesAnExistingOne) {
   const std::string path = dir.file("game.zrec");
   zorka::testing::record_game(9, kKeys, path);
   const std::string out = dir.file("game.cast");
-  auto run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out + " --speed 2", dir);
-  EXPECT_EQ(run.status, 3) << run.err;
+  auto run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast " + out + " --speed 2");
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;
   const std::string cast = zorka::testing::slurp(out);
   EXPECT_EQ(cast.rfind("{\"version\": 2, \"width\": 80, \"height\": 25", 0), 0U);
 
-  run = zorka::testing::run_zorka("--replay " + path + " --asciicast " + out, dir);
-  EXPECT_EQ(run.status, 2);
+  run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast " + out);
+  EXPECT_EQ(run.status, zorka::kExitUsage);
   EXPECT_EQ(run.err.rfind("zorka: " + out + ": the file exists", 0), 0U) << run.err;
   EXPECT_EQ(zorka::testing::slurp(out), cast);
 
-  run = zorka::testing::run_zorka("--replay " + path + " --asciicast -", dir);
+  run = zorka::testing::run_zorka_line("--replay " + path + " --asciicast -");
   const auto recording = zorka::app::load_recording(path);
   EXPECT_EQ(run.out, zorka::app::recording_to_asciicast(recording, zorka::app::ReplayPace{}).cast);
 }

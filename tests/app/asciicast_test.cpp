@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/ansi_terminal_model.hpp"
-#include "app/asciicast_painter.hpp"
-#include "app/asciicast_writer.hpp"
-#include "machine/sjis.hpp"
+#include "app/asciicast/asciicast_writer.hpp"
+#include "frontend/shared/ansi_screen_painter.hpp"
 #include "machine/text_screen.hpp"
+#include "support/ansi_terminal_model.hpp"
+#include "text/sjis.hpp"
 
 namespace {
 
-using zorka::app::AnsiScreenPainter;
 using zorka::machine::Cell;
 using zorka::machine::TextScreen;
+using zorka::shared::AnsiScreenPainter;
 using zorka::testing::AnsiTerminalModel;
 using namespace zorka;
 

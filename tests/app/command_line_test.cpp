@@ -7,13 +7,10 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
-#include "app/run_binary.hpp"
+#include "machine/exit_status.hpp"
+#include "support/run_binary.hpp"
 
-using zorka::testing::run_zorka;
-using zorka::testing::RunResult;
-using zorka::testing::temp_path;
-using zorka::testing::whole_game_keys;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
 namespace {
 
@@ -23,8 +20,10 @@ class CommandLine : public ::testing::Test {
     if (zorka::testing::binary_path().empty()) GTEST_SKIP() << "ZORKA_BINARY is not set";
     write_file(empty_keys_, "");
   }
-  void TearDown() override { std::remove(empty_keys_.c_str()); }
+  // A file of this name in the test's own temporary directory.
+  [[nodiscard]] std::string temp_path(const std::string& name) const { return dir_.file(name); }
 
+  zorka::testing::TempDir dir_;
   const std::string empty_keys_ = temp_path("empty.keys");
 };
 
@@ -51,7 +50,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   const RunResult help = run_zorka({"--help"});
-  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.status, zorka::kExitSuccess);
   EXPECT_EQ(help.out.rfind("usage: zorka", 0), 0U) << help.out;
   for (const char* option :
        {"--seed", "--headless", "--keys", "--stream", "--screen", "--png", "--lang", "--version"}) {
@@ -59,7 +58,7 @@ TEST_F(CommandLine, HelpAndVersionGoToStdoutWithStatus0) {
   }
   EXPECT_EQ(help.err, "");
   const RunResult version = run_zorka({"--version"});
-  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.status, zorka::kExitSuccess);
   EXPECT_EQ(version.out.rfind("zorka ", 0), 0U);
   EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
   EXPECT_EQ(version.err, "");
@@ -98,7 +97,7 @@ TEST_F(CommandLine, UsageErrorsExitWith2AndOneLine) {
   };
   for (const auto& args : cases) {
     const RunResult r = run_zorka(args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(args);
     EXPECT_TRUE(one_line_error(r)) << ::testing::PrintToString(args);
   }
 }
@@ -119,7 +118,7 @@ TEST_F(CommandLine, FilesThatCannotBeReadOrWrittenAreNamed) {
   };
   for (const Case& c : cases) {
     const RunResult r = run_zorka(c.args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(c.args);
     EXPECT_TRUE(one_line_error(r, c.named)) << ::testing::PrintToString(c.args);
   }
 }
@@ -127,7 +126,7 @@ TEST_F(CommandLine, FilesThatCannotBeReadOrWrittenAreNamed) {
 TEST_F(CommandLine, PlayingWithoutATerminalSuggestsHeadless) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--seed", "5"}}) {
     const RunResult r = run_zorka(args);  // stdin is /dev/null, stdout a file
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, zorka::kExitUsage);
     EXPECT_TRUE(one_line_error(r, "--headless"));
   }
 }
@@ -163,7 +162,7 @@ TEST(CommandLineWindow, TheWindowsOptionsAreTakenAndMuteGoesWithAnyFrontend) {
 
 TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {
   const RunResult r = run_zorka({"--headless", "--seed", "3", "--keys", empty_keys_, "--screen"});
-  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> rows = lines_of(r.out);
   ASSERT_EQ(rows.size(), 25U) << r.out;
@@ -179,15 +178,14 @@ TEST_F(CommandLine, ARunWhoseScriptRunsOutStopsWithStatus3AndPrintsTheScreen) {
 TEST_F(CommandLine, TheStreamGoesToAFileOrToStdout) {
   const std::string stream_path = temp_path("run.stream");
   const RunResult to_file = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", stream_path});
-  EXPECT_EQ(to_file.status, 3);
+  EXPECT_EQ(to_file.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_file.out, "");
   const std::string stream = zorka::testing::slurp(stream_path);
-  std::remove(stream_path.c_str());
   // Start-up: clear, hide the function-key row, hide the cursor.
   EXPECT_EQ(stream.rfind("\x1b*\x1b[>1h\x1b[>5h", 0), 0U);
 
   const RunResult to_stdout = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-"});
-  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_stdout.out, stream);
 
   const RunResult both = run_zorka({"--headless", "--seed", "9", "--keys", empty_keys_, "--stream", "-", "--screen"});
@@ -199,8 +197,7 @@ TEST_F(CommandLine, AWholeGameEndsWithTheFarewellAndStatus0) {
   const std::string keys = temp_path("game.keys");
   write_file(keys, whole_game_keys());
   const RunResult r = run_zorka({"--headless", "--seed", "0", "--keys", keys, "--screen"});
-  std::remove(keys.c_str());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, zorka::kExitSuccess);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> rows = lines_of(r.out);
   ASSERT_EQ(rows.size(), 25U) << r.out;
@@ -219,8 +216,7 @@ TEST_F(CommandLine, TheLanguageChangesTheWordsOfTheSameGame) {
   const RunResult english = run({"--lang", "en"});
   const RunResult japanese = run({"--lang", "ja"});
   const RunResult plain = run({});
-  std::remove(keys.c_str());
-  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_EQ(english.status, zorka::kExitSuccess) << english.err;
   EXPECT_EQ(lines_of(english.out).at(0), "Bye-bye-kiiin!");
   EXPECT_EQ(japanese.out, plain.out);  // Japanese is the default
   EXPECT_EQ(lines_of(japanese.out).at(0), "ばいばいき〜ん！");
@@ -238,8 +234,8 @@ TEST_F(CommandLine, TheSeedFixesTheGame) {
   const RunResult again = stream_of({"--seed", "17"});
   const RunResult other = stream_of({"--seed", "18"});
   const RunResult clock = stream_of({});  // the clock picks the maze
-  std::remove(keys.c_str());
   EXPECT_EQ(first.out, again.out);
   EXPECT_NE(first.out, other.out);
-  EXPECT_TRUE(clock.status == 0 || clock.status == 3) << clock.status << " " << clock.err;
+  EXPECT_TRUE(clock.status == zorka::kExitSuccess || clock.status == zorka::kExitKeysRanOut)
+      << clock.status << " " << clock.err;
 }

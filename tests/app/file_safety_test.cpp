@@ -11,43 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game_keys.hpp"
-#include "app/recording.hpp"
+#include "app/recording/recording.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
-using zorka::testing::record_game;
-using zorka::testing::slurp;
-using zorka::testing::spit;
-using zorka::testing::TempDir;
+using namespace zorka::testing;
 
-const std::string kKeys = "445 \r\r6666222244448888663322";
-
-struct Shell {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a shell command in `dir`, with @Z the binary; stdin is /dev/null and
-// stdout and stderr are caught unless the command sends them elsewhere.
-Shell shell(std::string command, const TempDir& dir) {
-  const char* binary = std::getenv("ZORKA_BINARY");
-  for (std::size_t at; (at = command.find("@Z")) != std::string::npos;) command.replace(at, 2, binary);
-  const std::string out = dir.file("stdout");
-  const std::string err = dir.file("stderr");
-  const std::string full =
-      "cd '" + dir.file("") + "' && { " + command + " ; } </dev/null >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(full.c_str());
-  Shell result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = slurp(out);
-  result.err = slurp(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return result;
-}
+const std::string& kKeys = zorka::testing::kWalkKeys;
 
 bool exists(const std::string& path) {
   struct stat info {};
@@ -72,8 +44,8 @@ class FileSafety : public ::testing::Test {
     if (std::getenv("ZORKA_BINARY") == nullptr) GTEST_SKIP() << "ZORKA_BINARY is not set";
     record_game(42, kKeys, dir_.file("game.zrk"));
     recording_ = slurp(dir_.file("game.zrk"));
-    spit(dir_.file("keys"), kKeys);
-    spit(dir_.file("precious"), "precious\n");
+    write_file(dir_.file("keys"), kKeys);
+    write_file(dir_.file("precious"), "precious\n");
   }
   TempDir dir_;
   std::string recording_;
@@ -121,7 +93,7 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
   const std::string long_name(100000, 'a');
   const Case cases[] = {
       // `-` where standard output is the game's terminal; the file named - is not touched.
-      {"--record - in play", [](const TempDir& d) { spit(d.file("-"), "precious\n"); }, "@Z --record -", 2,
+      {"--record - in play", [](const TempDir& d) { write_file(d.file("-"), "precious\n"); }, "@Z --record -", 2,
        "--record -: standard output is the terminal",
        [](const TempDir& d) { EXPECT_EQ(slurp(d.file("-")), "precious\n"); }},
       {"--record - with --seed", nullptr, "@Z --seed 1 --record -", 2, "standard output is the terminal", nullptr},
@@ -175,7 +147,7 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       {"--asciicast of a disagreeing replay",
        [](const TempDir& d) {
          std::string text = slurp(d.file("game.zrk"));
-         spit(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
+         write_file(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
        },
        "@Z --replay game.zrk --asciicast out.cast", 4, "game.zrk: line ",
        [=](const TempDir& d) {
@@ -185,8 +157,8 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       {"--stream of a disagreeing replay",
        [](const TempDir& d) {
          std::string text = slurp(d.file("game.zrk"));
-         spit(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
-         spit(d.file("out.bin"), "precious\n");
+         write_file(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
+         write_file(d.file("out.bin"), "precious\n");
        },
        "@Z --headless --replay game.zrk --stream out.bin", 4, "game.zrk: line ",
        [=](const TempDir& d) {
@@ -195,7 +167,7 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
        }},
       // A run ended by a signal takes its unfinished stream along.
       {"SIGTERM during a stream",
-       [](const TempDir& d) { spit(d.file("big.keys"), "094 \r\r" + std::string(8000000, '1')); },
+       [](const TempDir& d) { write_file(d.file("big.keys"), "094 \r\r" + std::string(8000000, '1')); },
        "@Z --headless --seed 1 --keys big.keys --stream out.bin & sleep 0.5; kill -TERM $!; wait $! 2>/dev/null", 143,
        "",
        [=](const TempDir& d) {
@@ -205,7 +177,7 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
       {"--png of a disagreeing replay",
        [](const TempDir& d) {
          std::string text = slurp(d.file("game.zrk"));
-         spit(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
+         write_file(d.file("game.zrk"), text.replace(text.find("key 36"), 6, "key 32"));
        },
        "@Z --headless --replay game.zrk --png out.png", 4, "game.zrk: line ",
        [=](const TempDir& d) {
@@ -231,10 +203,10 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     record_game(42, kKeys, dir.file("game.zrk"));
-    spit(dir.file("keys"), kKeys);
-    spit(dir.file("precious"), "precious\n");
+    write_file(dir.file("keys"), kKeys);
+    write_file(dir.file("precious"), "precious\n");
     if (c.setup) c.setup(dir);
-    const Shell run = shell(c.command, dir);
+    const RunResult run = run_shell(c.command, dir);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.says.empty()) {
       EXPECT_EQ(run.err, "");
@@ -268,8 +240,8 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
   ASSERT_GT(whole_keys, 8);
 
   const std::string screen_of_whole = [&] {
-    spit(dir_.file("whole.zrk"), text.substr(0, last));
-    return shell("@Z --headless --replay whole.zrk --screen", dir_).out;
+    write_file(dir_.file("whole.zrk"), text.substr(0, last));
+    return run_shell("@Z --headless --replay whole.zrk --screen", dir_).out;
   }();
   std::vector<std::string> variants;
   for (std::size_t end = last + 1; end < text.size(); ++end) variants.push_back(text.substr(0, end));
@@ -277,9 +249,9 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
   variants.push_back(text.substr(0, last + 7) + std::string(100000, '\0'));
   for (const std::string& cut : variants) {
     SCOPED_TRACE("cut after " + std::to_string(cut.size()) + " bytes");
-    spit(dir_.file("cut.zrk"), cut);
-    const Shell run = shell("@Z --headless --replay cut.zrk --screen", dir_);
-    EXPECT_EQ(run.status, 3);
+    write_file(dir_.file("cut.zrk"), cut);
+    const RunResult run = run_shell("@Z --headless --replay cut.zrk --screen", dir_);
+    EXPECT_EQ(run.status, zorka::kExitKeysRanOut);
     EXPECT_EQ(run.out, screen_of_whole);
     EXPECT_EQ(run.err, "zorka: cut.zrk: line " + std::to_string(last_line) + ": the line is cut off (the file ends " +
                            (cut.back() == '\0' ? "in NUL bytes" : "in the middle of it") + "); replayed the " +
@@ -287,13 +259,13 @@ TEST_F(FileSafety, ACutOffLastLineReplaysEveryWholeKeyBeforeIt) {
   }
   // Damage anywhere else is still a malformed file: a NUL byte inside the
   // line before, and a cut line that is not the last.
-  spit(dir_.file("cut.zrk"), text.substr(0, last - 3) + std::string(1, '\0') + text.substr(last - 2));
-  Shell damaged = shell("@Z --headless --replay cut.zrk", dir_);
-  EXPECT_EQ(damaged.status, 2) << damaged.err;
+  write_file(dir_.file("cut.zrk"), text.substr(0, last - 3) + std::string(1, '\0') + text.substr(last - 2));
+  RunResult damaged = run_shell("@Z --headless --replay cut.zrk", dir_);
+  EXPECT_EQ(damaged.status, zorka::kExitUsage) << damaged.err;
   EXPECT_NE(damaged.err.find("line " + std::to_string(last_line - 1) + ": not text"), std::string::npos) << damaged.err;
-  spit(dir_.file("cut.zrk"), text.substr(0, last + 5) + "\r" + text.substr(last));
-  damaged = shell("@Z --headless --replay cut.zrk", dir_);
-  EXPECT_EQ(damaged.status, 2) << damaged.err;
+  write_file(dir_.file("cut.zrk"), text.substr(0, last + 5) + "\r" + text.substr(last));
+  damaged = run_shell("@Z --headless --replay cut.zrk", dir_);
+  EXPECT_EQ(damaged.status, zorka::kExitUsage) << damaged.err;
   EXPECT_EQ(lines_of(damaged.err), 1);
 }
 
@@ -307,16 +279,16 @@ TEST_F(FileSafety, AFinishedGameWithItsEndLineCutReplaysToTheEndAndSaysSo) {
   ASSERT_TRUE(record_game(5, zorka::testing::whole_game_keys(), path).ended);
   const std::string text = slurp(path);
   const std::size_t end_line = text.rfind("\nend ") + 1;
-  spit(path, text.substr(0, end_line + 9));
-  const Shell cut = shell("@Z --headless --replay finished.zrk", dir_);
+  write_file(path, text.substr(0, end_line + 9));
+  const RunResult cut = run_shell("@Z --headless --replay finished.zrk", dir_);
   EXPECT_EQ(cut.status, 0);
   EXPECT_NE(cut.err.find("finished.zrk: line " + std::to_string(lines_of(text)) + ": the line is cut off"),
             std::string::npos)
       << cut.err;
   EXPECT_EQ(lines_of(cut.err), 1) << cut.err;
   // Without the end line at all the game still ends: nothing was damaged.
-  spit(path, text.substr(0, end_line));
-  const Shell missing = shell("@Z --headless --replay finished.zrk", dir_);
+  write_file(path, text.substr(0, end_line));
+  const RunResult missing = run_shell("@Z --headless --replay finished.zrk", dir_);
   EXPECT_EQ(missing.status, 0);
   EXPECT_EQ(missing.err, "");
 }
@@ -324,9 +296,9 @@ TEST_F(FileSafety, AFinishedGameWithItsEndLineCutReplaysToTheEndAndSaysSo) {
 TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   std::string keys = "904 \r\r";  // a frail character who passes in every fight
   for (int i = 0; i < 400; ++i) keys += "6 \r";
-  spit(dir_.file("long.keys"), keys);
-  const Shell run = shell("ulimit -f 4; @Z --headless --seed 1 --keys long.keys --record big.zrk", dir_);
-  EXPECT_EQ(run.status, 2) << run.err;
+  write_file(dir_.file("long.keys"), keys);
+  const RunResult run = run_shell("ulimit -f 4; @Z --headless --seed 1 --keys long.keys --record big.zrk", dir_);
+  EXPECT_EQ(run.status, zorka::kExitUsage) << run.err;
   EXPECT_NE(run.err.find("big.zrk: cannot write: File too large; the recording holds the game up to key "),
             std::string::npos)
       << run.err;
@@ -334,8 +306,8 @@ TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   const std::string saved = slurp(dir_.file("big.zrk"));
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved.back(), '\n');
-  const Shell replay = shell("@Z --headless --replay big.zrk", dir_);
-  EXPECT_EQ(replay.status, 3) << replay.err;
+  const RunResult replay = run_shell("@Z --headless --replay big.zrk", dir_);
+  EXPECT_EQ(replay.status, zorka::kExitKeysRanOut) << replay.err;
   EXPECT_EQ(replay.err, "");
 }
 
@@ -346,9 +318,9 @@ TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
 TEST_F(FileSafety, RunningOutOfMemoryWhileReadingIsAnError) {
   std::string text = "zorka recording 1\nseed 1\n";
   while (text.size() < (12U << 20)) text += "key 20\n";
-  spit(dir_.file("huge.zrk"), text);
-  const Shell run = shell("ulimit -v 100000; @Z --headless --replay huge.zrk", dir_);
-  EXPECT_EQ(run.status, 2) << run.err;
+  write_file(dir_.file("huge.zrk"), text);
+  const RunResult run = run_shell("ulimit -v 100000; @Z --headless --replay huge.zrk", dir_);
+  EXPECT_EQ(run.status, zorka::kExitUsage) << run.err;
   EXPECT_NE(run.err.find("memory"), std::string::npos) << run.err;
   EXPECT_EQ(lines_of(run.err), 1);
 }

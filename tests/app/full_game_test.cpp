@@ -3,22 +3,19 @@
 // the real binary's headless mode from the keys the bot pressed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include "core/game.hpp"
-#include "game/stream_text.hpp"
+#include "core/run_game.hpp"
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
+#include "support/files.hpp"
+#include "support/run_binary.hpp"
+#include "support/stream_text.hpp"
+#include "text/sjis.hpp"
 
 namespace {
 
@@ -91,18 +88,14 @@ PlayedGame play(int seed, const std::function<std::uint8_t(Game&, Asking)>& choo
     if (now == Asking::battle && contains(m.screen.row_text(18), "< COMMAND LIST >")) ++result.battles;
     return choose(*game_ptr, now);
   });
-  zorka::platform::Library lib(machine, driver);
-  Game game(lib);
-  game_ptr = &game;
+  zorka::GameRun run(machine, driver);
+  game_ptr = &run.game;
   machine.add_listener([&](std::string_view bytes) { result.stream.append(bytes); });
-  lib.on_key_taken = [&](std::uint8_t key) { result.keys.push_back(static_cast<char>(key)); };
-  try {
-    result.status = game.run();
-  } catch (const zorka::machine::InputEnded&) {
-    ADD_FAILURE() << "the game did not end within the bot's patience";
-  }
+  run.lib.on_key_taken = [&](std::uint8_t key) { result.keys.push_back(static_cast<char>(key)); };
+  result.status = run.run();
+  if (!run.ended()) ADD_FAILURE() << "the game did not end within the bot's patience";
   result.screen = machine.screen.text();
-  result.player = game.player;
+  result.player = run.game.player;
   result.cursor_visible = machine.screen.cursor_visible();
   result.function_row_visible = machine.screen.function_row_visible();
   return result;
@@ -115,7 +108,7 @@ std::uint8_t ability_key(int& typed) {
 }
 
 void expect_farewell(const PlayedGame& g) {
-  EXPECT_EQ(g.status, 0);
+  EXPECT_EQ(g.status, zorka::kExitSuccess);
   EXPECT_TRUE(starts_with(g.screen, "ばいばいき〜ん！\npresented by."));
   EXPECT_TRUE(g.cursor_visible);
   EXPECT_TRUE(g.function_row_visible);
@@ -139,23 +132,14 @@ PlayedGame play_to_death(int seed) {
   });
 }
 
+// The console stream of the real binary's headless run of seed and keys.
 std::string run_binary_headless(int seed, const std::string& keys, int& status) {
-  const char* binary = std::getenv("ZORKA_BINARY");
-  if (binary == nullptr) return {};
-  const auto dir = std::filesystem::temp_directory_path() / ("zorka_full_game_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto keys_file = dir / "keys";
-  const auto stream_file = dir / "stream";
-  std::ofstream(keys_file, std::ios::binary) << keys;
-  const std::string command = std::string("'") + binary + "' --headless --seed " + std::to_string(seed) + " --keys '" +
-                              keys_file.string() + "' --stream '" + stream_file.string() + "' >/dev/null 2>&1";
-  const int raw = std::system(command.c_str());
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(stream_file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::filesystem::remove_all(dir);
-  return bytes.str();
+  const zorka::testing::TempDir dir;
+  zorka::testing::write_file(dir.file("keys"), keys);
+  const auto run = zorka::testing::run_zorka(
+      {"--headless", "--seed", std::to_string(seed), "--keys", dir.file("keys"), "--stream", dir.file("stream")});
+  status = run.status;
+  return zorka::testing::slurp(dir.file("stream"));
 }
 
 }  // namespace
@@ -178,7 +162,7 @@ TEST(FullGame, TheDeathGameReplaysByteForByteThroughTheBinary) {
   const PlayedGame g = play_to_death(seed);
   int status = -1;
   const std::string stream = run_binary_headless(seed, g.keys, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, zorka::kExitSuccess);
   EXPECT_EQ(collapse_polls(stream), collapse_polls(g.stream));
 }
 
@@ -211,7 +195,7 @@ TEST(FullGame, RestlessGamesEndInTheFarewellAndReplayThroughTheBinary) {
     if (!have_binary) continue;
     int status = -1;
     const std::string stream = run_binary_headless(seed, g.keys, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, zorka::kExitSuccess);
     EXPECT_EQ(collapse_polls(stream), collapse_polls(g.stream));
   }
 }

@@ -1,4 +1,4 @@
-#include "app/maze_map.hpp"
+#include "app/modes/maze_mode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/generator_oracle.hpp"
 
 namespace {
 
@@ -40,10 +42,8 @@ Grid read_grid(const std::string& text, int seed) {
 // The generation rules written out afresh: the 32-bit generator, two draws
 // per attempt (x first), refused draws made again, then the fixed squares.
 Grid reference_grid(std::uint32_t state) {
-  const auto roll = [&state](int n) {
-    state = state * 214013U + 2531011U;
-    return static_cast<int>((state >> 16) & 0x7FFF) % n + 1;
-  };
+  zorka::testing::GeneratorOracle oracle{state};
+  const auto roll = [&oracle](int n) { return oracle.roll(n); };
   Grid grid{};
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {

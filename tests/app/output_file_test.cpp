@@ -1,12 +1,12 @@
 // The one way out for every file a run writes: an export appears under its
 // name only when committed, and never over a file that is there.
-#include "app/output_file.hpp"
+#include "app/files/output_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/file_io.hpp"
+#include "app/files/file_io.hpp"
 #include "app/replay_fixture.hpp"
 
 namespace {
@@ -14,9 +14,7 @@ namespace {
 using zorka::app::OutputFile;
 using zorka::app::OutputKind;
 using zorka::app::OutputMode;
-using zorka::testing::slurp;
-using zorka::testing::spit;
-using zorka::testing::TempDir;
+using namespace zorka::testing;
 
 std::size_t entries(const TempDir& dir) {
   const auto it = std::filesystem::directory_iterator(dir.file(""));
@@ -47,7 +45,7 @@ TEST(OutputFile, ANameTakenMeanwhileIsNotOverwritten) {
   const std::string path = dir.file("out.cast");
   OutputFile out(path, OutputKind::new_name);
   out.write("the cast\n");
-  spit(path, "someone else's\n");
+  write_file(path, "someone else's\n");
   EXPECT_FALSE(out.commit());
   EXPECT_NE(out.failure().find("the file exists"), std::string::npos) << out.failure();
   EXPECT_EQ(slurp(path), "someone else's\n");
@@ -57,7 +55,7 @@ TEST(OutputFile, ANameTakenMeanwhileIsNotOverwritten) {
 TEST(OutputFile, AStreamReplacesAnOrdinaryFileButNotALink) {
   TempDir dir;
   const std::string path = dir.file("game.bin");
-  spit(path, "old stream\n");
+  write_file(path, "old stream\n");
   {
     OutputFile out(path, OutputKind::replaceable);
     out.write("new stream\n");
@@ -92,7 +90,7 @@ namespace {
 TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
   TempDir dir;
   const std::string path = dir.file("game.bin");
-  spit(path, "old\n");
+  write_file(path, "old\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   OutputFile out(path, OutputKind::replaceable);
   out.write("new\n");

@@ -8,15 +8,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/run_binary.hpp"
 #include "frontend/shared/pixel_screen.hpp"
+#include "machine/exit_status.hpp"
 #include "machine/text_screen.hpp"
+#include "support/run_binary.hpp"
 
-using zorka::testing::run_zorka;
-using zorka::testing::RunResult;
-using zorka::testing::slurp;
-using zorka::testing::temp_path;
-using zorka::testing::write_file;
+using namespace zorka::testing;
 
 namespace {
 
@@ -54,14 +51,8 @@ class PngOutput : public ::testing::Test {
   void SetUp() override {
     if (zorka::testing::binary_path().empty()) GTEST_SKIP() << "ZORKA_BINARY is not set";
   }
-  void TearDown() override {
-    for (const std::string& path : made_) std::remove(path.c_str());
-  }
-  std::string path(const std::string& name) {
-    made_.push_back(temp_path(name));
-    return made_.back();
-  }
-  std::vector<std::string> made_;
+  [[nodiscard]] std::string path(const std::string& name) const { return dir_.file(name); }
+  zorka::testing::TempDir dir_;
 };
 
 TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
@@ -71,7 +62,7 @@ TEST_F(PngOutput, TheFinalScreenIsTheRenderersPicture) {
   const std::string png = path("title.png");
   const std::string stream = path("title.stream");
   const RunResult r = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", png, "--stream", stream});
-  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(r.err, "");
   const Decoded picture = decode_png(slurp(png));
   ASSERT_TRUE(picture.ok);
@@ -88,7 +79,7 @@ TEST_F(PngOutput, DashWritesThePictureToStandardOutputAlone) {
   const std::string png = path("stdout.png");
   const RunResult to_file = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", png});
   const RunResult to_stdout = run_zorka({"--headless", "--seed", "42", "--keys", keys, "--png", "-"});
-  EXPECT_EQ(to_stdout.status, 3);
+  EXPECT_EQ(to_stdout.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(to_stdout.err, "");
   const Decoded a = decode_png(slurp(png));
   const Decoded b = decode_png(to_stdout.out);
@@ -99,7 +90,7 @@ TEST_F(PngOutput, DashWritesThePictureToStandardOutputAlone) {
     std::vector<std::string> args = {"--headless", "--seed", "42", "--keys", keys, "--png", "-"};
     args.insert(args.end(), shared_stdout.begin(), shared_stdout.end());
     const RunResult r = run_zorka(args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(args);
     EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
   }
 }
@@ -111,7 +102,7 @@ TEST_F(PngOutput, BlinkingTextIsInItsVisiblePhase) {
   const std::string png = path("farewell.png");
   const std::string stream = path("farewell.stream");
   const RunResult r = run_zorka({"--headless", "--seed", "5", "--keys", keys, "--png", png, "--stream", stream});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, zorka::kExitSuccess) << r.err;
   const Decoded picture = decode_png(slurp(png));
   ASSERT_TRUE(picture.ok);
   EXPECT_EQ(picture.rgb, rendered(slurp(stream), zorka::shared::BlinkPhase::shown));
@@ -126,9 +117,9 @@ TEST_F(PngOutput, AReplayEndsInThePictureOfTheGameItRecorded) {
   const std::string replayed = path("replayed.png");
   const RunResult record =
       run_zorka({"--headless", "--seed", "17", "--keys", keys, "--record", recording, "--png", played});
-  EXPECT_EQ(record.status, 3) << record.err;
+  EXPECT_EQ(record.status, zorka::kExitKeysRanOut) << record.err;
   const RunResult replay = run_zorka({"--headless", "--replay", recording, "--png", replayed});
-  EXPECT_EQ(replay.status, 3) << replay.err;
+  EXPECT_EQ(replay.status, zorka::kExitKeysRanOut) << replay.err;
   const Decoded a = decode_png(slurp(played));
   const Decoded b = decode_png(slurp(replayed));
   ASSERT_TRUE(a.ok && b.ok);
@@ -138,11 +129,11 @@ TEST_F(PngOutput, AReplayEndsInThePictureOfTheGameItRecorded) {
 TEST_F(PngOutput, APictureThatCannotBeWrittenIsRefusedBeforeTheGame) {
   const std::string keys = path("refused.keys");
   write_file(keys, "");
-  const std::string no_folder = temp_path("no-such-dir") + "/out.png";
+  const std::string no_folder = path("no-such-dir") + "/out.png";
   const std::string folder = ::testing::TempDir();
   for (const std::string& target : {no_folder, folder}) {
     const RunResult r = run_zorka({"--headless", "--seed", "1", "--keys", keys, "--png", target, "--screen"});
-    EXPECT_EQ(r.status, 2) << target;
+    EXPECT_EQ(r.status, zorka::kExitUsage) << target;
     EXPECT_EQ(r.err.rfind("zorka: " + target + ": ", 0), 0U) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.out, "") << "the game ran although its picture had nowhere to go";
@@ -156,7 +147,7 @@ TEST_F(PngOutput, PngGoesWithHeadlessRunsOnly) {
                                                {"--replay", png, "--asciicast", "-", "--png", png},
                                                {"--headless", "--seed", "3", "--png"}}) {
     const RunResult r = run_zorka(args);
-    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.status, zorka::kExitUsage) << ::testing::PrintToString(args);
     EXPECT_EQ(r.err.rfind("zorka: ", 0), 0U) << r.err;
   }
   std::FILE* made = std::fopen(png.c_str(), "rb");

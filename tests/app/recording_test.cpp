@@ -1,4 +1,4 @@
-#include "app/recording.hpp"
+#include "app/recording/recording.hpp"
 
 #include <gtest/gtest.h>
 

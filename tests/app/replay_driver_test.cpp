@@ -1,14 +1,15 @@
-#include "app/replay_driver.hpp"
+#include "app/replay/replay_driver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "app/recording_file.hpp"
-#include "app/replay_check.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
 #include "app/replay_fixture.hpp"
-#include "core/game.hpp"
-#include "live/fake_device.hpp"
+#include "core/run_game.hpp"
+#include "machine/exit_status.hpp"
+#include "support/fake_device.hpp"
 
 namespace {
 
@@ -30,19 +31,12 @@ Watched watch(const app::Recording& recording, double speed, FakeDevice& device)
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
   app::ReplayDriver driver(machine, device, app::recorded_keys(recording), pace);
-  platform::Library lib(machine, driver);
-  Game game(lib);
-  app::ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
+  GameRun run(machine, driver);
+  app::ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
   Watched watched;
-  bool ended = false;
-  try {
-    watched.status = game.run();
-    ended = true;
-  } catch (const machine::InputEnded& input_ended) {
-    watched.status = input_ended.status;
-  }
+  watched.status = run.run();
   watched.stopped = driver.stopped();
-  if (!watched.stopped) watched.status = checker.finish(ended, watched.status);
+  if (!watched.stopped) watched.status = checker.finish(run.ended(), watched.status);
   watched.seconds = std::chrono::duration<double>(device.elapsed()).count();
   watched.screen = machine.screen.text();
   return watched;
@@ -58,7 +52,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
 
   FakeDevice normal;
   const Watched once = watch(recording, 1, normal);
-  EXPECT_EQ(once.status, 3);
+  EXPECT_EQ(once.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(once.screen, game.screen);
   const double keys = 3 * ReplayPace::kKeySeconds + 2 * ReplayPace::kPromptSeconds;
   // The next key's typing moment passes before the recording is found empty.
@@ -67,7 +61,7 @@ TEST(ReplayDriver, PlaysAtTheGamesPaceAndFasterOnRequest) {
 
   FakeDevice fast;
   const Watched quick = watch(recording, 4, fast);
-  EXPECT_EQ(quick.status, 3);
+  EXPECT_EQ(quick.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(quick.screen, game.screen);
   EXPECT_NEAR(quick.seconds, once.seconds / 4, 0.01);
 }
@@ -87,14 +81,14 @@ TEST(ReplayDriver, TheViewersKeysAreIgnoredExceptQ) {
   typing.send(std::chrono::milliseconds(100), types("9"));
   typing.send(std::chrono::seconds(2), types(" \r66"));
   const Watched watched = watch(recording, 1, typing);
-  EXPECT_EQ(watched.status, 3);
+  EXPECT_EQ(watched.status, zorka::kExitKeysRanOut);
   EXPECT_EQ(watched.screen, game.screen);
 
   FakeDevice quitting;
   quitting.send(std::chrono::seconds(5), {zorka::live::Event::character('q')});
   const Watched stopped = watch(recording, 1, quitting);
   EXPECT_TRUE(stopped.stopped);
-  EXPECT_EQ(stopped.status, app::kReplayStopped);
+  EXPECT_EQ(stopped.status, zorka::kExitSuccess);
   EXPECT_NEAR(stopped.seconds, 5, 0.01);
 }
 

@@ -2,21 +2,17 @@
 
 #include <string>
 
-#include "app/file_io.hpp"
-#include "app/output_file.hpp"
-#include "app/recording.hpp"
+#include "app/files/file_io.hpp"
+#include "app/files/output_file.hpp"
+#include "app/recording/recording.hpp"
 #include "app/replay_fixture.hpp"
+#include "machine/exit_status.hpp"
 
 namespace {
 
-using zorka::testing::record_game;
-using zorka::testing::run_zorka;
-using zorka::testing::slurp;
-using zorka::testing::spit;
-using zorka::testing::TempDir;
+using namespace zorka::testing;
 
-// Abilities 4, 4, 5, SPACE, the prologue's two RETURNs, then a walk.
-const std::string kKeys = "445 \r\r6666222244448888663322";
+const std::string& kKeys = zorka::testing::kWalkKeys;
 constexpr std::uint64_t kFirstMoveLine = 10;  // the version, a comment, the seed, then 6 keys
 
 // Replaces the key byte on one line of a recording.
@@ -33,7 +29,7 @@ TEST(Replay, RecordedGameReplaysHeadlessToTheSameScreen) {
   TempDir dir;
   const std::string path = dir.file("game.zrec");
   const auto game = record_game(42, kKeys, path);
-  ASSERT_EQ(game.status, 3);  // the script ran out mid-game: an interrupted game
+  ASSERT_EQ(game.status, zorka::kExitKeysRanOut);  // the script ran out mid-game: an interrupted game
 
   const auto parsed = zorka::app::parse_recording(slurp(path));
   ASSERT_TRUE(std::holds_alternative<zorka::app::Recording>(parsed));
@@ -47,8 +43,8 @@ TEST(Replay, RecordedGameReplaysHeadlessToTheSameScreen) {
   EXPECT_EQ(recording.keys[6].key, '6');
   EXPECT_EQ(recording.keys[6].line, kFirstMoveLine);
 
-  const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 3) << run.err;
+  const auto run = run_zorka_line("--headless --replay " + path + " --screen");
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, game.screen);
   EXPECT_NE(run.out.find("PLAYER's STATUS"), std::string::npos) << run.out;
@@ -59,10 +55,10 @@ TEST(Replay, AnEditedKeyStopsTheReplayWhereTheGameDiffers) {
   const std::string path = dir.file("game.zrec");
   record_game(42, kKeys, path);
   const std::string edited = dir.file("edited.zrec");
-  spit(edited, edit_key(slurp(path), kFirstMoveLine, "32"));  // south instead of east
+  write_file(edited, edit_key(slurp(path), kFirstMoveLine, "32"));  // south instead of east
 
-  const auto run = run_zorka("--headless --replay " + edited + " --screen", dir);
-  EXPECT_EQ(run.status, 4);
+  const auto run = run_zorka_line("--headless --replay " + edited + " --screen");
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   // The key on the edited line is taken as recorded; the game then goes
   // elsewhere, and the next key finds it in another state.
   EXPECT_EQ(run.err.rfind("zorka: " + edited + ": line " + std::to_string(kFirstMoveLine + 1) + ": ", 0), 0U)
@@ -81,17 +77,17 @@ TEST(Replay, TheEndOfARecordingMustBeTheEndOfTheGame) {
 
   // An end line where the game still wants keys.
   const std::string ended = dir.file("ended.zrec");
-  spit(ended, text + "end\n");
-  auto run = run_zorka("--headless --replay " + ended, dir);
-  EXPECT_EQ(run.status, 4);
+  write_file(ended, text + "end\n");
+  auto run = run_zorka_line("--headless --replay " + ended);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err, "zorka: " + ended + ": line " + std::to_string(lines + 1) +
                          ": the game wants more keys than the recording holds\n");
 
   // A key the game's prompt passes over (SPACE is wanted, 'x' is given).
   const std::string skipped = dir.file("skipped.zrec");
-  spit(skipped, edit_key(text, 7, "78"));
-  run = run_zorka("--headless --replay " + skipped, dir);
-  EXPECT_EQ(run.status, 4);
+  write_file(skipped, edit_key(text, 7, "78"));
+  run = run_zorka_line("--headless --replay " + skipped);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(
       run.err.rfind("zorka: " + skipped + ": line 7: the 4th key of the recording (byte 78h, 'x') was not taken", 0),
       0U)
@@ -105,30 +101,30 @@ TEST(Replay, AFinishedGameReplaysToItsEnd) {
   for (int i = 0; i < 400; ++i) keys += "6 \r";
   const auto game = record_game(1, keys, path);
   ASSERT_TRUE(game.ended);
-  ASSERT_EQ(game.status, 0);
+  ASSERT_EQ(game.status, zorka::kExitSuccess);
   const std::string text = slurp(path);
   const std::size_t end = text.rfind("end rng=");
   ASSERT_NE(end, std::string::npos);
   ASSERT_EQ(text.find('\n', end), text.size() - 1);  // the end line is the last
   const int end_line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
-  auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  auto run = run_zorka_line("--headless --replay " + path + " --screen");
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out, game.screen);
 
   // A key left over after the game's end.
   const std::string extra = dir.file("extra.zrec");
-  spit(extra, text.substr(0, end) + "key 36\n" + text.substr(end));
-  run = run_zorka("--headless --replay " + extra, dir);
-  EXPECT_EQ(run.status, 4);
+  write_file(extra, text.substr(0, end) + "key 36\n" + text.substr(end));
+  run = run_zorka_line("--headless --replay " + extra);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended before the "), std::string::npos)
       << run.err;
 
   // The end checkpoint of another game.
   const std::string other = dir.file("other.zrec");
-  spit(other, text.substr(0, end) + "end sum=12345678\n");
-  run = run_zorka("--headless --replay " + other, dir);
-  EXPECT_EQ(run.status, 4);
+  write_file(other, text.substr(0, end) + "end sum=12345678\n");
+  run = run_zorka_line("--headless --replay " + other);
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_NE(run.err.find(": line " + std::to_string(end_line) + ": the game ended in another state"), std::string::npos)
       << run.err;
 }
@@ -158,28 +154,28 @@ TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
   EXPECT_EQ(std::get<zorka::app::Recording>(parsed).language, zorka::Language::en);
 
   // In its own language, screens and all.
-  auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  auto run = run_zorka_line("--headless --replay " + path + " --screen");
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out, game.screen);
   EXPECT_EQ(run.out.rfind("Bye-bye-kiiin!\npresented by.", 0), 0U) << run.out;
 
   // In Japanese: other screens, the same game to the same end.
-  run = run_zorka("--headless --replay " + path + " --lang ja --screen", dir);
-  EXPECT_EQ(run.status, 0) << run.err;
+  run = run_zorka_line("--headless --replay " + path + " --lang ja --screen");
+  EXPECT_EQ(run.status, zorka::kExitSuccess) << run.err;
   EXPECT_EQ(run.out.rfind("ばいばいき〜ん！\npresented by.", 0), 0U) << run.out;
 
   // A screen checksum that disagrees stops the replay in the recorded
   // language only; a game checksum that disagrees stops it in both.
   const int line = 40;
   const std::string bad_sum = dir.file("bad_sum.zrec");
-  spit(bad_sum, zero_field(text, line, "sum="));
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum, dir).status, 4);
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang en", dir).status, 4);
-  EXPECT_EQ(run_zorka("--headless --replay " + bad_sum + " --lang ja", dir).status, 0);
+  write_file(bad_sum, zero_field(text, line, "sum="));
+  EXPECT_EQ(run_zorka_line("--headless --replay " + bad_sum).status, zorka::kExitReplayMismatch);
+  EXPECT_EQ(run_zorka_line("--headless --replay " + bad_sum + " --lang en").status, zorka::kExitReplayMismatch);
+  EXPECT_EQ(run_zorka_line("--headless --replay " + bad_sum + " --lang ja").status, zorka::kExitSuccess);
   const std::string bad_state = dir.file("bad_state.zrec");
-  spit(bad_state, zero_field(text, line, "state="));
-  run = run_zorka("--headless --replay " + bad_state + " --lang ja", dir);
-  EXPECT_EQ(run.status, 4);
+  write_file(bad_state, zero_field(text, line, "state="));
+  run = run_zorka_line("--headless --replay " + bad_state + " --lang ja");
+  EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err.rfind("zorka: " + bad_state + ": line " + std::to_string(line) + ": ", 0), 0U) << run.err;
 }
 
@@ -188,8 +184,8 @@ TEST(Replay, AJapaneseRecordingNamesNoLanguageAndShowsInEnglish) {
   const std::string path = dir.file("japanese.zrec");
   record_game(42, kKeys, path);
   EXPECT_EQ(slurp(path).find("lang"), std::string::npos);
-  const auto run = run_zorka("--headless --replay " + path + " --lang en --screen", dir);
-  EXPECT_EQ(run.status, 3) << run.err;  // the recording is of an interrupted game
+  const auto run = run_zorka_line("--headless --replay " + path + " --lang en --screen");
+  EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << run.err;  // the recording is of an interrupted game
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("  Miltran: \"Zorka\"  Chapter 2\n", 0), 0U) << run.out;
 }
@@ -211,15 +207,15 @@ TEST(Replay, MalformedRecordingsAreUsageErrorsNamingFileAndLine) {
   };
   for (const auto& c : cases) {
     const std::string path = dir.file("bad.zrec");
-    spit(path, c.text);
-    const auto run = run_zorka("--headless --replay " + path + " --screen", dir);
-    EXPECT_EQ(run.status, 2) << c.text;
+    write_file(path, c.text);
+    const auto run = run_zorka_line("--headless --replay " + path + " --screen");
+    EXPECT_EQ(run.status, zorka::kExitUsage) << c.text;
     EXPECT_EQ(run.err.rfind("zorka: " + path + c.says, 0), 0U) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  const auto missing = run_zorka("--headless --replay " + dir.file("none.zrec"), dir);
-  EXPECT_EQ(missing.status, 2);
+  const auto missing = run_zorka_line("--headless --replay " + dir.file("none.zrec"));
+  EXPECT_EQ(missing.status, zorka::kExitUsage);
   EXPECT_EQ(missing.err.rfind("zorka: " + dir.file("none.zrec") + ": ", 0), 0U) << missing.err;
 }
 
@@ -240,8 +236,8 @@ TEST(Replay, OptionsThatDoNotGoTogetherAreUsageErrors) {
       "--headless --replay " + path + " --record " + dir.file("again.zrec"),
   };
   for (const std::string& args : cases) {
-    const auto run = run_zorka(args, dir);
-    EXPECT_EQ(run.status, 2) << args;
+    const auto run = run_zorka_line(args);
+    EXPECT_EQ(run.status, zorka::kExitUsage) << args;
     EXPECT_EQ(run.err.rfind("zorka: ", 0), 0U) << args << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
   }
@@ -251,7 +247,7 @@ TEST(Replay, OptionsThatDoNotGoTogetherAreUsageErrors) {
 TEST(Replay, ARecordingNeverOverwritesAFile) {
   TempDir dir;
   const std::string path = dir.file("taken.zrec");
-  spit(path, "precious\n");
+  write_file(path, "precious\n");
   using zorka::app::OutputKind;
   using zorka::app::OutputMode;
   EXPECT_THROW((zorka::app::OutputFile{path, OutputKind::new_name, OutputMode::journal}), zorka::app::FileError);
@@ -264,9 +260,9 @@ TEST(Replay, ARecordingNeverOverwritesAFile) {
   EXPECT_EQ(slurp(path), "precious\n");
 
   const std::string keys = dir.file("keys");
-  spit(keys, kKeys);
-  const auto run = run_zorka("--headless --seed 1 --keys " + keys + " --record " + path, dir);
-  EXPECT_EQ(run.status, 2);
+  write_file(keys, kKeys);
+  const auto run = run_zorka_line("--headless --seed 1 --keys " + keys + " --record " + path);
+  EXPECT_EQ(run.status, zorka::kExitUsage);
   EXPECT_EQ(run.err, "zorka: " + path + ": the file exists; not overwriting it (choose another name)\n");
   EXPECT_EQ(slurp(path), "precious\n");
 }

@@ -1,4 +1,4 @@
-#include "app/shown_text.hpp"
+#include "app/files/shown_text.hpp"
 
 #include <gtest/gtest.h>
 

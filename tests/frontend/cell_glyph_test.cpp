@@ -5,7 +5,7 @@
 #include <clocale>
 
 #include "frontend/terminal/utf8_locale.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using machine::Cell;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_presenter.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
+#include "support/fake_terminal.hpp"
 
 using namespace std::chrono_literals;
 using zorka::live::LiveDriver;
@@ -177,7 +177,7 @@ TEST(TerminalPlay, PowerSwitchAsksAndEndsTheGameAsSigtermDoes) {
     rig.lib.wait_space();
     FAIL() << "the power switch did not end the game";
   } catch (const zorka::machine::InputEnded& ended) {
-    EXPECT_EQ(ended.status, 128 + 15);
+    EXPECT_EQ(ended.status, zorka::kExitPowerOff);
   }
 }
 

@@ -18,8 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ansi_terminal_model.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/host_clock.hpp"
 #include "frontend/live/live_driver.hpp"
@@ -27,6 +26,7 @@
 #include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_screen.hpp"
 #include "platform/library.hpp"
+#include "support/ansi_terminal_model.hpp"
 
 namespace {
 using namespace std::chrono_literals;
@@ -214,7 +214,7 @@ TEST(TerminalPty, KeyboardProtocolIsSwitchedOffOnEveryWayOut) {
   });
   ASSERT_TRUE(terminated.read_until(kKeyboardProtocolOn));
   terminated.signal(SIGTERM);
-  EXPECT_TRUE(exited_with(terminated.finish(), 128 + SIGTERM));
+  EXPECT_TRUE(exited_with(terminated.finish(), zorka::exit_after_signal(SIGTERM)));
   EXPECT_TRUE(switched_on_then_off(terminated.output()));
 
   // A crash.
@@ -253,15 +253,15 @@ namespace {
 // The battle against the monster whose name holds ×, up to its first prompt.
 void battle_screen(zorka::machine::Machine& machine) {
   zorka::headless::ScriptDriver driver("");
-  zorka::platform::Library lib(machine, driver);
-  zorka::Game game(lib);
+  zorka::GameRun run(machine, driver);
+  zorka::Game& game = run.game;
   game.player.intellect = 5;
   game.player.stamina = 4;
   game.player.fortune = 4;
   game.init_player();
   const zorka::MonsterRow& row = zorka::monster_table[5];
   game.monster = {6, row.name, row.hp, row.hp_max, row.magic, row.power, row.agility};
-  lib.clear_screen();
+  run.lib.clear_screen();
   game.draw_status_panel();
   game.draw_notice_panel();
   try {

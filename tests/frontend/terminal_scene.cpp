@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/live/host_clock.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "frontend/terminal/terminal_frontend.hpp"
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     machine::Machine machine;
     terminal::TerminalFrontend terminal;
     live::LiveDriver driver(machine, terminal.device(), 0, live::host_start_time());
-    platform::Library lib(machine, driver);
-    Game game(lib);
+    GameRun run(machine, driver);
+    Game& game = run.game;
     try {
       game.start_up();
       if (scene == "battle") battle(game);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using terminal::layout_view;

@@ -11,15 +11,16 @@
 #include <string_view>
 #include <variant>
 
-#include "app/asciicast_export.hpp"
-#include "app/asciicast_writer.hpp"
-#include "app/recording.hpp"
-#include "app/recording_file.hpp"
-#include "app/replay_check.hpp"
-#include "core/game.hpp"
+#include <nlohmann/json.hpp>
+
+#include "app/asciicast/asciicast_export.hpp"
+#include "app/asciicast/asciicast_writer.hpp"
+#include "app/recording/recording.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "fuzz_check.hpp"
-#include "json_check.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
 
@@ -40,38 +41,28 @@ int replay(const app::Recording& recording) {
   machine::Machine machine;
   machine.clock.seconds = recording.seed;
   headless::ScriptDriver driver(app::recorded_keys(recording));
-  platform::Library lib(machine, driver);
-  Game game(lib, text_set(recording.language));
-  app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
-  int status = 0;
-  bool ended = false;
-  try {
-    status = game.run();
-    ended = true;
-  } catch (const machine::InputEnded& input_ended) {
-    status = input_ended.status;
-  }
-  return checker.finish(ended, status);
+  GameRun run(machine, driver, text_set(recording.language));
+  app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
+  const int status = run.run();
+  return checker.finish(run.ended(), status);
 }
 
 void check_asciicast(const std::string& cast) {
   std::size_t at = cast.find('\n');
-  FUZZ_CHECK(at != std::string::npos && cast.front() == '{');
+  FUZZ_CHECK(at != std::string::npos);
+  FUZZ_CHECK(nlohmann::json::parse(cast.substr(0, at), nullptr, /*allow_exceptions=*/false).is_object());
   double previous = 0;
   ++at;
   while (at < cast.size()) {
     const std::size_t end = cast.find('\n', at);
     FUZZ_CHECK(end != std::string::npos);
     const std::string_view line(cast.data() + at, end - at);
-    FUZZ_CHECK(line.size() > 2 && line.front() == '[' && line.back() == ']');
-    char* after = nullptr;
-    const std::string number(line.substr(1));
-    const double time = std::strtod(number.c_str(), &after);
-    FUZZ_CHECK(after != number.c_str() && time >= previous);
+    const auto event = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    FUZZ_CHECK(event.is_array() && event.size() == 3);
+    FUZZ_CHECK(event[0].is_number() && event[1] == "o" && event[2].is_string());
+    const double time = event[0].get<double>();
+    FUZZ_CHECK(time >= previous);
     previous = time;
-    const std::size_t text = line.find(", \"o\", ");
-    FUZZ_CHECK(text != std::string_view::npos);
-    FUZZ_CHECK(checks::json_string_end(line, text + 7) == line.size() - 1);
     at = end + 1;
   }
 }
@@ -82,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The writer's JSON strings stay valid whatever bytes they are given.
   const std::string quoted = app::json_string(text);
-  FUZZ_CHECK(checks::json_string_end(quoted, 0) == quoted.size());
+  const auto string = nlohmann::json::parse(quoted, nullptr, /*allow_exceptions=*/false);
+  FUZZ_CHECK(string.is_string());
 
   const auto parsed = app::parse_recording(text);
   // Read in pieces, as from a file, the text gives the same answer.
@@ -107,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(same_recording(recording, std::get<app::Recording>(reread)));
 
   const int status = replay(recording);
-  FUZZ_CHECK(status == 0 || status == 3 || status == app::kReplayDesync);
+  FUZZ_CHECK(status == zorka::kExitSuccess || status == zorka::kExitKeysRanOut || status == zorka::kExitReplayMismatch);
 
   const app::AsciicastResult cast = app::recording_to_asciicast(recording, app::ReplayPace{});
   FUZZ_CHECK(cast.status == status);

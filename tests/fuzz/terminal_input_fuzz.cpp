@@ -29,11 +29,11 @@
 
 #include <vector>
 
-#include "app/recording_file.hpp"
-#include "app/recording_session.hpp"
-#include "app/recording_writer.hpp"
-#include "app/replay_check.hpp"
-#include "core/game.hpp"
+#include "app/recorder/recording_session.hpp"
+#include "app/recorder/recording_writer.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "frontend/terminal/presenter.hpp"
@@ -41,8 +41,8 @@
 #include "fuzz_check.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "screen_invariants.hpp"
-#include "state_invariants.hpp"
+#include "support/screen_invariants.hpp"
+#include "support/state_invariants.hpp"
 
 namespace {
 
@@ -120,17 +120,11 @@ Final replay(const zorka::app::Recording& recording, int& status) {
   zorka::machine::Machine machine;
   machine.clock.seconds = recording.seed;
   zorka::headless::ScriptDriver driver(zorka::app::recorded_keys(recording));
-  zorka::platform::Library lib(machine, driver);
-  zorka::Game game(lib);
-  zorka::app::ReplayChecker checker(recording, game, [&driver] { return driver.taken(); });
-  bool ended = false;
-  try {
-    status = game.run();
-    ended = true;
-  } catch (const zorka::machine::InputEnded& input_ended) {
-    status = input_ended.status;
-  }
-  status = checker.finish(ended, status);
+  zorka::GameRun run(machine, driver);
+  const zorka::Game& game = run.game;
+  zorka::app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
+  status = run.run();
+  status = checker.finish(run.ended(), status);
   if (checker.desync()) {
     std::fprintf(stderr, "replay: line %llu: %s\n", static_cast<unsigned long long>(checker.desync()->line),
                  checker.desync()->message.c_str());
@@ -173,8 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedTerminal terminal(std::move(bursts), start);
   zorka::terminal::TerminalDevice device(terminal);
   zorka::live::LiveDriver driver(machine, device, data[0], zorka::live::StartTime{});
-  zorka::platform::Library lib(machine, driver);
-  zorka::Game game(lib);
+  zorka::GameRun run(machine, driver);
+  zorka::Game& game = run.game;
+  zorka::platform::Library& lib = run.lib;
   std::error_code ignored;
   std::filesystem::remove(recording_path(), ignored);
   std::optional<zorka::app::RecordingWriter> writer(std::in_place, recording_path());
@@ -189,16 +184,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fault.empty()) std::fprintf(stderr, "state: %s\n", fault.c_str());
     FUZZ_CHECK(fault.empty());
   };
-  bool ended = false;
-  try {
-    FUZZ_CHECK(game.run() == 0);
-    ended = true;
+  const int status_played = run.run();
+  // Else the terminal ran out of input while the game waited: the normal end here.
+  const bool ended = run.ended();
+  if (ended) {
+    FUZZ_CHECK(status_played == 0);
     session->game_ended();
     const std::string fault = checker.fault(game, true);
     if (!fault.empty()) std::fprintf(stderr, "state at the farewell: %s\n", fault.c_str());
     FUZZ_CHECK(fault.empty());
-  } catch (const zorka::machine::InputEnded&) {
-    // The terminal ran out of input while the game waited: the normal end here.
   }
   lib.on_key_taken = nullptr;
   session.reset();

@@ -11,8 +11,8 @@
 
 #include "fuzz_check.hpp"
 #include "machine/text_screen.hpp"
-#include "reference_screen.hpp"
-#include "screen_invariants.hpp"
+#include "support/reference_screen.hpp"
+#include "support/screen_invariants.hpp"
 
 using zorka::machine::kColumns;
 using zorka::machine::kRows;

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "game/game_harness.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using zorka::monster_table;
-using zorka::testing::Draws;
-using zorka::testing::find_seed;
-using zorka::testing::GameHarness;
-using zorka::testing::state_after;
+using namespace zorka::testing;
 
 namespace {
 
@@ -64,7 +61,7 @@ TEST(RollEncounter, ChanceAndKindFollowTheDrawsBelowLevel16) {
       place(h, 5, 5, level);
       h.seed(seed);
       h.game.roll_encounter();
-      Draws d{seed};
+      GeneratorOracle d{seed};
       const int kind = d.roll(2 * level + 70) > 40 ? d.roll(std::min(level, 9)) : 0;
       ASSERT_EQ(h.game.monster.kind, kind) << "level " << level << " seed " << seed;
       ASSERT_EQ(h.lib.random_state(), d.x);
@@ -105,14 +102,15 @@ TEST(RollEncounter, StrengtheningFromLevel16AddsMinusOneForArgumentsBelowOne) {
       {21, 4, 0, 0, 129, 129}, {22, 3, 0, 0, 127, 127}, {40, 3, 0, 0, 127, 127},
   };
   for (const Case& c : cases) {
-    const std::uint32_t seed = find_seed([&](Draws d) { return d.roll(2 * c.level + 70) > 40 && d.roll(9) == 3; });
+    const std::uint32_t seed =
+        find_seed([&](GeneratorOracle d) { return d.roll(2 * c.level + 70) > 40 && d.roll(9) == 3; });
     GameHarness h;
     place(h, 3, 3, c.level);
     h.seed(seed);
     h.game.roll_encounter();
     const auto& m = h.game.monster;
     ASSERT_EQ(m.kind, 3);
-    Draws d{state_after(seed, 2)};
+    GeneratorOracle d{state_after(seed, 2)};
     EXPECT_EQ(m.hp, 10 + d.roll(99)) << "level " << c.level;
     EXPECT_EQ(m.hp_max, 10) << "hp_max is not strengthened";
     EXPECT_GE(m.magic, c.magic_min);
@@ -126,7 +124,7 @@ TEST(RollEncounter, StrengtheningFromLevel16AddsMinusOneForArgumentsBelowOne) {
 
 TEST(RollEncounter, StrengtheningDrawsAlsoWhenNoMonsterCame) {
   for (const int level : {16, 20}) {
-    const std::uint32_t seed = find_seed([&](Draws d) { return d.roll(2 * level + 70) <= 40; });
+    const std::uint32_t seed = find_seed([&](GeneratorOracle d) { return d.roll(2 * level + 70) <= 40; });
     GameHarness h;
     place(h, 3, 3, level);
     // Left from an earlier fight; its hp is set so that the sum wraps at 16 bits.
@@ -136,7 +134,7 @@ TEST(RollEncounter, StrengtheningDrawsAlsoWhenNoMonsterCame) {
     EXPECT_EQ(h.game.monster.kind, 0);
     // Level 16: r, then hp, magic and power; level 20: r, hp and power (magic gets -1).
     EXPECT_EQ(h.lib.random_state(), state_after(seed, level == 16 ? 4 : 3));
-    Draws d{state_after(seed, 1)};
+    GeneratorOracle d{state_after(seed, 1)};
     EXPECT_EQ(h.game.monster.hp, -32768 + d.roll(99) - 1);
     if (level == 20) {
       EXPECT_EQ(h.game.monster.magic, 29);

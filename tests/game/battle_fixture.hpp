@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game_harness.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::testing {
 

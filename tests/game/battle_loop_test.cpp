@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/battle_fixture.hpp"
@@ -58,19 +60,35 @@ void strong_player_meets_kind_6(GameHarness& h) {
   meet(h, 6);
 }
 
+// A game and its twin, both at the same battle with the generator at `seed`.
+void ready_twins(GameHarness& h, GameHarness& twin, std::uint32_t seed) {
+  for (GameHarness* g : {&h, &twin}) {
+    strong_player_meets_kind_6(*g);
+    g->seed(seed);
+  }
+}
+
 }  // namespace
 
-TEST(RunBattle, CommandListIs71HalfWidthCharacters) { EXPECT_EQ(kCommandList.size(), 71U); }
+TEST(RunBattle, TheCommandListTakesColumns0To70OfRow19) {
+  GameHarness h;
+  strong_player_meets_kind_6(h);
+  h.seed(0);
+  h.keys(" ");  // past the announcement, then the command read finds no key
+  EXPECT_THROW(h.game.run_battle(), zorka::machine::InputEnded);
+  const std::string row = h.row(19);
+  EXPECT_EQ(row, "1･attack   2･fire_magic  3･ice_magic   4･drink potion  5･escape  6･pass");
+  // Every character half-width: one column each.
+  const auto columns = std::count_if(row.begin(), row.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  EXPECT_EQ(columns, 71);
+}
 
 TEST(RunBattle, FirstCommandWinsAfterRefusedKeys) {
   for (std::uint32_t seed = 0; seed < 24; ++seed) {
     SCOPED_TRACE(seed);
     GameHarness h;
     GameHarness twin;
-    strong_player_meets_kind_6(h);
-    strong_player_meets_kind_6(twin);
-    h.seed(seed);
-    twin.seed(seed);
+    ready_twins(h, twin, seed);
     h.keys(
         " x7\xb1"
         "0"
@@ -91,10 +109,7 @@ TEST(RunBattle, MonsterActsBetweenRoundsAndTheCountReachesTheVictory) {
     SCOPED_TRACE(seed);
     GameHarness h;
     GameHarness twin;
-    strong_player_meets_kind_6(h);
-    strong_player_meets_kind_6(twin);
-    h.seed(seed);
-    twin.seed(seed);
+    ready_twins(h, twin, seed);
     h.keys(" 6\r 4\r 1\r\r");  // pass, drink, attack
     twin.keys("\r \r \r\r");
     h.game.run_battle();
@@ -108,7 +123,7 @@ TEST(RunBattle, MonsterActsBetweenRoundsAndTheCountReachesTheVictory) {
 
 TEST(RunBattle, PlayerFallingEndsTheFightWithTheMonsterStillThere) {
   // Kind 3's attack: roll(128) against roll(1 + 4 + 4); any hit takes the last hp.
-  const std::uint32_t seed = find_seed([](Draws& d) { return d.roll(4) == 1 && d.roll(128) > d.roll(9); });
+  const std::uint32_t seed = find_seed([](GeneratorOracle& d) { return d.roll(4) == 1 && d.roll(128) > d.roll(9); });
   GameHarness h;
   GameHarness twin;
   for (GameHarness* g : {&h, &twin}) {

@@ -26,7 +26,7 @@ struct Case {
   const char* what;
   int kind;
   std::function<void(GameHarness&)> setup;
-  std::function<bool(Draws&)> draws_wanted;
+  std::function<bool(GeneratorOracle&)> draws_wanted;
   std::function<std::string(std::string_view name)> body;
   int player_hp_after;
   int monster_hp_after;
@@ -57,37 +57,37 @@ const auto with_charm = [](GameHarness& h) { h.game.player.has_item[zorka::ITEM_
 TEST(MonsterAttack, HitsMissesCapCharmAndMinimum) {
   const Case cases[] = {
       {"miss: roll(3 + 3) not above roll(9)", 1, plain,
-       [](Draws& d) { return d.roll(4) == 1 && d.roll(6) <= d.roll(9); },
+       [](GeneratorOracle& d) { return d.roll(4) == 1 && d.roll(6) <= d.roll(9); },
        [](std::string_view n) { return attack_line(n) + at(0, 22) + text("%sの攻撃ははずれた。"_sj, n); }, 100, 12, 3},
       {"hit: 3 x 8 - 7 / roll(7) = 24 - 3", 4, plain,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          const int m = d.roll(4) == 1 ? d.roll(25) : 0;
          const int p = d.roll(9);
          return m > p && m - p != 7 && d.roll(7) == 2 && d.roll(3) == 3;
        },
        [](std::string_view n) { return attack_line(n) + kPlainWhite + taken(n, 21); }, 79, 80, 5},
       {"the charm divides by 3: 21 / 3", 4, with_charm,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          const int m = d.roll(4) == 1 ? d.roll(25) : 0;
          const int p = d.roll(9);
          return m > p && m - p != 7 && d.roll(7) == 2 && d.roll(3) == 3;
        },
        [](std::string_view n) { return attack_line(n) + kPlainWhite + taken(n, 7); }, 93, 80, 5},
       {"capped at 18 x kind: 128 - 7 > 54", 3, plain,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          const int m = d.roll(4) == 1 ? d.roll(128) : 0;
          const int p = d.roll(9);
          return m > p && m - p != 7 && d.roll(7) == 1 && d.roll(3) == 1;
        },
        [](std::string_view n) { return attack_line(n) + kPlainWhite + taken(n, 54); }, 46, 10, 5},
       {"at least 1 with the charm: (3 - 7) / 3 = -1", 1, with_charm,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          const int m = d.roll(4) == 1 ? d.roll(6) : 0;
          return m > d.roll(9) && d.roll(7) == 1 && d.roll(3) == 1;
        },
        [](std::string_view n) { return attack_line(n) + kPlainWhite + taken(n, 1); }, 99, 12, 5},
       {"a negative defence adds: 47 - (-60 / 4)", 9, [](GameHarness& h) { h.game.player.defend = -60; },
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          const int m = d.roll(4) == 1 ? d.roll(92) : 0;
          const int p = d.roll(9);
          return m > p && m - p != 7 && d.roll(7) == 4 && d.roll(3) == 1;
@@ -99,7 +99,7 @@ TEST(MonsterAttack, HitsMissesCapCharmAndMinimum) {
 
 TEST(MonsterAttack, CriticalOnAMarginOfSevenHasNoBellCapOrMinimum) {
   const auto margin_seven = [](int reach) {
-    return [reach](Draws& d) {
+    return [reach](GeneratorOracle& d) {
       const int m = d.roll(4) == 1 ? d.roll(reach) : 0;
       return m - d.roll(9) == 7;
     };
@@ -121,27 +121,29 @@ TEST(MonsterAttack, CriticalOnAMarginOfSevenHasNoBellCapOrMinimum) {
 TEST(MonsterSpells, FireAndIceWithTheirScaledTest) {
   const Case cases[] = {
       {"fire: 3 x roll(40) = 5 gives 7, not above roll(12) = 7", 5, plain,
-       [](Draws& d) { return d.roll(4) == 2 && d.roll(40) == 5 && d.roll(12) == 7; },
+       [](GeneratorOracle& d) { return d.roll(4) == 2 && d.roll(40) == 5 && d.roll(12) == 7; },
        [](std::string_view n) { return fire_line(n) + spell_failed(n); }, 100, 50, 3},
       {"fire: (3 x 3) / 2 = 4 above roll(12) = 3; roll(90) - 7 / 7 + 15 = 24", 5, plain,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          return d.roll(4) == 2 && d.roll(40) == 3 && d.roll(12) == 3 && d.roll(7) == 7 && d.roll(90) == 10;
        },
        [](std::string_view n) { return fire_line(n) + taken(n, 24); }, 76, 50, 5},
       {"fire capped at 7 x kind", 5, plain,
-       [](Draws& d) { return d.roll(4) == 2 && d.roll(40) * 3 / 2 > d.roll(12) && d.roll(7) == 7 && d.roll(90) == 90; },
+       [](GeneratorOracle& d) {
+         return d.roll(4) == 2 && d.roll(40) * 3 / 2 > d.roll(12) && d.roll(7) == 7 && d.roll(90) == 90;
+       },
        [](std::string_view n) { return fire_line(n) + taken(n, 35); }, 65, 50, 5},
       {"ice sets the colour after its line; roll(150) - 7 / 2 = 40 - 3", 5, plain,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          return d.roll(4) == 3 && d.roll(40) * 3 / 2 > d.roll(12) && d.roll(7) == 2 && d.roll(150) == 40;
        },
        [](std::string_view n) { return ice_line(n) + taken(n, 37); }, 63, 50, 5},
       {"ice capped at 9 x kind, then the charm", 5, with_charm,
-       [](Draws& d) {
+       [](GeneratorOracle& d) {
          return d.roll(4) == 3 && d.roll(40) * 3 / 2 > d.roll(12) && d.roll(7) == 7 && d.roll(150) == 150;
        },
        [](std::string_view n) { return ice_line(n) + taken(n, 15); }, 85, 50, 5},
-      {"ice fails", 5, plain, [](Draws& d) { return d.roll(4) == 3 && d.roll(40) * 3 / 2 <= d.roll(12); },
+      {"ice fails", 5, plain, [](GeneratorOracle& d) { return d.roll(4) == 3 && d.roll(40) * 3 / 2 <= d.roll(12); },
        [](std::string_view n) { return ice_line(n) + spell_failed(n); }, 100, 50, 3},
   };
   for (const Case& c : cases) run_case(c);
@@ -152,7 +154,7 @@ TEST(MonsterHeal, RaisesHpUpToItsCeilingAndBringsStrengthenedHpDown) {
     return [value](GameHarness& h) { h.game.monster.hp = static_cast<std::int16_t>(value); };
   };
   const auto heal_by = [](int reach, int amount) {
-    return [reach, amount](Draws& d) { return d.roll(4) == 4 && d.roll(reach) == amount; };
+    return [reach, amount](GeneratorOracle& d) { return d.roll(4) == 4 && d.roll(reach) == amount; };
   };
   const auto healed = [](std::string_view n) { return at(0, 20) + text("%sのＨＰが回復した。"_sj, n); };
   const Case cases[] = {
@@ -185,7 +187,7 @@ TEST(MonsterAction, ZeroSumsMakeSpellsAndAttacksFail) {
       meet(h, kind);
       h.game.monster.magic = kind == 3 ? 0 : h.game.monster.magic;
       h.game.monster.power = kind == 6 ? 0 : h.game.monster.power;
-      Draws d{seed};
+      GeneratorOracle d{seed};
       const int action = d.roll(4);
       if ((kind == 3 && (action == 2 || action == 3)) || (kind == 6 && action == 1)) {
         h.seed(seed);

@@ -28,7 +28,7 @@ struct Case {
   int kind;
   std::function<void(zorka::PlayerState&)> setup;
   int command;
-  std::function<bool(Draws&)> draws_wanted;  // picks the seed
+  std::function<bool(GeneratorOracle&)> draws_wanted;  // picks the seed
   std::function<std::string(std::string_view name)> body;
   int monster_hp_after;
   int draws_made;
@@ -56,10 +56,10 @@ TEST(PlayerAttack, HitsMissesCapsAndTheBossRule) {
   const auto no_setup = [](zorka::PlayerState&) {};
   const Case cases[] = {
       {"miss: roll(fortune + level + 1) not above roll(agility)", 1, 2, no_setup, 1,
-       [](Draws& d) { return d.roll(6) <= d.roll(17); },
+       [](GeneratorOracle& d) { return d.roll(6) <= d.roll(17); },
        [](std::string_view) { return kAttackLine + at(0, 22) + text("あなたの攻撃ははずれた。"_sj); }, 32, 2},
       {"normal hit capped at 20 x level: 100 - roll(6) + 1 > 20", 1, 1, [](auto& p) { p.attack = 100; }, 1,
-       [](Draws& d) { return d.roll(6) > d.roll(3) && d.roll(21) != 7; },
+       [](GeneratorOracle& d) { return d.roll(6) > d.roll(3) && d.roll(21) != 7; },
        [](std::string_view n) { return kAttackLine + dealt(n, 20); }, 0, 4},
       {"at least 1, then doubled by doping: 0 - roll(92) + 2 < 1", 2, 9,
        [](auto& p) {
@@ -67,7 +67,7 @@ TEST(PlayerAttack, HitsMissesCapsAndTheBossRule) {
          p.fortune = 5;
          p.has_item[zorka::ITEM_DOPING] = 1;
        },
-       1, [](Draws& d) { return d.roll(8) > d.roll(45) && d.roll(21) != 7 && d.roll(92) >= 3; },
+       1, [](GeneratorOracle& d) { return d.roll(8) > d.roll(45) && d.roll(21) != 7 && d.roll(92) >= 3; },
        [](std::string_view n) { return kAttackLine + dealt(n, 2); }, 298, 4},
   };
   for (const Case& c : cases) run_case(c);
@@ -83,7 +83,7 @@ TEST(PlayerAttack, BossTakesAThirdUnlessArmourIndexLeavesTwo) {
                 p.fortune = 50;
                 p.armor = static_cast<std::int16_t>(armour);
               },
-              1, [](Draws& d) { return d.roll(61) > d.roll(55) && d.roll(21) != 7 && d.roll(135) == 10; },
+              1, [](GeneratorOracle& d) { return d.roll(61) > d.roll(55) && d.roll(21) != 7 && d.roll(135) == 10; },
               [damage = damage](std::string_view n) { return kAttackLine + dealt(n, damage); }, 4096 - damage, 4});
   }
 }
@@ -99,7 +99,7 @@ TEST(PlayerAttack, CriticalHitRingsAndIgnoresCapAndBossRule) {
                 p.fortune = 60;
                 p.has_item[zorka::ITEM_DOPING] = static_cast<std::int16_t>(doping);
               },
-              1, [](Draws& d) { return d.roll(62) > d.roll(55) && d.roll(21) == 7; },
+              1, [](GeneratorOracle& d) { return d.roll(62) > d.roll(55) && d.roll(21) == 7; },
               [damage](std::string_view n) {
                 return kAttackLine + kBell + at(14, 21) + text("ジャストミィートっ！！！"_sj) + dealt(n, damage);
               },
@@ -119,7 +119,7 @@ TEST(PlayerAttack, AlwaysHitsAMonsterOfAgilityZero) {
     h.keys("\r");
     h.game.player_action(1);
     EXPECT_LT(h.game.monster.hp, 10) << "seed " << seed;
-    Draws d{seed};
+    GeneratorOracle d{seed};
     d.roll(2);
     const bool critical = d.roll(21) == 7;
     EXPECT_EQ(h.lib.random_state(), state_after(seed, critical ? 2 : 3));
@@ -141,43 +141,46 @@ TEST(PlayerSpells, DamageCapsBossRuleAndFailure) {
     };
   };
   const Case cases[] = {
-      {"fire fails: roll(12) not above roll(9)", 3, 1, mage, 2, [](Draws& d) { return d.roll(12) <= d.roll(9); },
+      {"fire fails: roll(12) not above roll(9)", 3, 1, mage, 2,
+       [](GeneratorOracle& d) { return d.roll(12) <= d.roll(9); },
        [](std::string_view) { return kFireLine + at(0, 22) + text("あなたの呪文は通じなかった。"_sj); }, 12, 2},
-      {"fire: roll(28) + 10 = 15", 3, 1, mage, 2, [](Draws& d) { return d.roll(12) > d.roll(9) && d.roll(28) == 5; },
+      {"fire: roll(28) + 10 = 15", 3, 1, mage, 2,
+       [](GeneratorOracle& d) { return d.roll(12) > d.roll(9) && d.roll(28) == 5; },
        [](std::string_view n) { return kFireLine + dealt(n, 15); }, 0, 3},
       {"fire: roll(28) + 10 = 35, capped at 30 with the 10 included", 3, 1, mage, 2,
-       [](Draws& d) { return d.roll(12) > d.roll(9) && d.roll(28) == 25; },
+       [](GeneratorOracle& d) { return d.roll(12) > d.roll(9) && d.roll(28) == 25; },
        [](std::string_view n) { return kFireLine + dealt(n, 30); }, 0, 3},
       {"ice: roll(42) = 20 capped at 12", 1, 4, mage, 3,
-       [](Draws& d) { return d.roll(10) > d.roll(38) && d.roll(42) == 20; },
+       [](GeneratorOracle& d) { return d.roll(10) > d.roll(38) && d.roll(42) == 20; },
        [](std::string_view n) { return kIceLine + dealt(n, 12); }, 68, 3},
-      {"ice fails", 1, 4, mage, 3, [](Draws& d) { return d.roll(10) <= d.roll(38); },
+      {"ice fails", 1, 4, mage, 3, [](GeneratorOracle& d) { return d.roll(10) <= d.roll(38); },
        [](std::string_view) { return kIceLine + at(0, 22) + text("あなたの呪文は通じなかった。"_sj); }, 80, 2},
       {"ice on the boss: roll(42) = 2 divided by 3 is 0, no minimum", 5, 10, boss_mage(0), 3,
-       [](Draws& d) { return d.roll(110) > d.roll(135) && d.roll(42) == 2; },
+       [](GeneratorOracle& d) { return d.roll(110) > d.roll(135) && d.roll(42) == 2; },
        [](std::string_view n) { return kIceLine + dealt(n, 0); }, 4096, 3},
       {"ice on the boss in the uniform: not divided", 5, 10, boss_mage(2), 3,
-       [](Draws& d) { return d.roll(110) > d.roll(135) && d.roll(42) == 2; },
+       [](GeneratorOracle& d) { return d.roll(110) > d.roll(135) && d.roll(42) == 2; },
        [](std::string_view n) { return kIceLine + dealt(n, 2); }, 4094, 3},
       {"fire on the boss: roll(28) + 10 = 38 under the cap of 50, then 12", 5, 10, boss_mage(0), 2,
-       [](Draws& d) { return d.roll(110) > d.roll(135) && d.roll(28) == 28; },
+       [](GeneratorOracle& d) { return d.roll(110) > d.roll(135) && d.roll(28) == 28; },
        [](std::string_view n) { return kFireLine + dealt(n, 12); }, 4084, 3},
   };
   for (const Case& c : cases) run_case(c);
 }
 
 TEST(PlayerActions, PotionEscapeAndPass) {
-  const auto any = [](Draws&) { return true; };
+  const auto any = [](GeneratorOracle&) { return true; };
   const auto no_setup = [](zorka::PlayerState&) {};
   const Case cases[] = {
       {"no potion", 3, 1, no_setup, 4, any,
        [](std::string_view) { return at(0, 22) + text("薬を持っていない！ちょんぼだァーッ！！"_sj); }, 12, 0},
-      {"escape: roll(iq = 12) above roll(3 + 6)", 3, 1, no_setup, 5, [](Draws& d) { return d.roll(12) > d.roll(9); },
+      {"escape: roll(iq = 12) above roll(3 + 6)", 3, 1, no_setup, 5,
+       [](GeneratorOracle& d) { return d.roll(12) > d.roll(9); },
        [](std::string_view) { return at(0, 22) + text("戦いを回避することに成功した。"_sj); }, 0, 2},
-      {"escape fails", 3, 1, no_setup, 5, [](Draws& d) { return d.roll(12) <= d.roll(9); },
+      {"escape fails", 3, 1, no_setup, 5, [](GeneratorOracle& d) { return d.roll(12) <= d.roll(9); },
        [](std::string_view) { return at(0, 22) + text("逃げられるとでも思っているのか！"_sj); }, 12, 2},
       {"escape from the boss fails even when the roll wins; both drawn", 3, 10, [](auto& p) { p.iq = 500; }, 5,
-       [](Draws& d) { return d.roll(500) > d.roll(135); },
+       [](GeneratorOracle& d) { return d.roll(500) > d.roll(135); },
        [](std::string_view) { return at(0, 22) + text("逃げられるとでも思っているのか！"_sj); }, 4096, 2},
       {"pass", 3, 1, no_setup, 6, any,
        [](std::string_view) { return at(0, 22) + text("いったいあなたは何を考えて生きているのでしょう。"_sj); }, 12, 0},
@@ -189,7 +192,7 @@ TEST(PlayerActions, SuccessfulEscapeZeroesHpAndMagic) {
   GameHarness h;
   ready_player(h, 3);
   meet(h, 5);
-  h.seed(find_seed([](Draws& d) { return d.roll(12) > d.roll(40); }));
+  h.seed(find_seed([](GeneratorOracle& d) { return d.roll(12) > d.roll(40); }));
   h.keys("\r");
   h.game.player_action(5);
   EXPECT_EQ(h.game.monster.hp, 0);

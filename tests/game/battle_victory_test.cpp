@@ -21,7 +21,7 @@ struct Case {
   int level;
   int exp;
   int potion;
-  std::function<bool(Draws&)> draws_wanted;
+  std::function<bool(GeneratorOracle&)> draws_wanted;
   int gained;
   bool found;
   int exp_after;
@@ -32,7 +32,7 @@ struct Case {
 
 TEST(BattleVictory, ExperienceAndPotionFinds) {
   const auto draws = [](int exp_reach, int exp_roll, bool potion_roll_is_two) {
-    return [=](Draws& d) {
+    return [=](GeneratorOracle& d) {
       return (exp_reach == 0 || d.roll(exp_reach) == exp_roll) && (d.roll(7) == 2) == potion_roll_is_two;
     };
   };
@@ -89,8 +89,9 @@ TEST(BattleVictory, EscapeOnlyClearsTheMonster) {
 TEST(BattleVictory, OneLevelAtMostWithNewHpAbilitiesAndDerivedValues) {
   // Level 8 with 23 points beats the boss: 73 points, 24 needed, so level 9
   // with 49 left, although level 9 would need only 27.
-  const std::uint32_t seed = find_seed(
-      [](Draws& d) { return d.roll(7) != 2 && d.roll(8) == 3 && d.roll(5) == 1 && d.roll(5) == 2 && d.roll(5) == 5; });
+  const std::uint32_t seed = find_seed([](GeneratorOracle& d) {
+    return d.roll(7) != 2 && d.roll(8) == 3 && d.roll(5) == 1 && d.roll(5) == 2 && d.roll(5) == 5;
+  });
   GameHarness h;
   ready_player(h, 8);
   auto& p = h.game.player;
@@ -136,7 +137,7 @@ TEST(BattleVictory, LevelUpThresholdAndLimits) {
   for (const Limit& l : limits) {
     SCOPED_TRACE(l.level);
     const std::uint32_t seed =
-        find_seed([&](Draws& d) { return d.roll(2) == 1 && d.roll(7) != 2 && d.roll(8) == l.roll8; });
+        find_seed([&](GeneratorOracle& d) { return d.roll(2) == 1 && d.roll(7) != 2 && d.roll(8) == l.roll8; });
     GameHarness h;
     ready_player(h, l.level);
     h.game.player.exp = static_cast<std::int16_t>(l.exp);

@@ -15,13 +15,7 @@ using zorka::ITEM_CHARM;
 using zorka::ITEM_DOPING;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
-using zorka::testing::at;
-using zorka::testing::collapse_polls;
-using zorka::testing::contains;
-using zorka::testing::count_bells;
-using zorka::testing::exit_status;
-using zorka::testing::sj;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 namespace {
 const std::string kReturnPrompt = "\x1b[>5h\a" + at(6, 23) + sj("リターンキーを押して下さい"_sj);
@@ -34,9 +28,7 @@ TEST(TrapEvent, RingsTwentyBellsAndTakesUpToHalfTheMaximum) {
     h.game.player.hp_max = 81;
     h.game.player.hp = 81;
     h.seed(seed);
-    WorldHarness ref;
-    ref.seed(seed);
-    const int damage = ref.lib.roll(40);
+    const int damage = GeneratorOracle{seed}.roll(40);
     h.keys("\r");
     h.game.trap_event();
     EXPECT_EQ(h.game.player.hp, 81 - damage);
@@ -53,9 +45,7 @@ TEST(TrapEvent, NeverTakesHitPointsBelowZero) {
     WorldHarness h;
     h.game.player.hp = 5;
     h.seed(seed);
-    WorldHarness ref;
-    ref.seed(seed);
-    const int damage = ref.lib.roll(20);
+    const int damage = GeneratorOracle{seed}.roll(20);
     h.keys("\r");
     h.game.trap_event();
     EXPECT_EQ(h.game.player.hp, damage >= 5 ? 0 : 5 - damage) << "seed " << seed;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/game_harness.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using zorka::CELL_ARMOR;
 using zorka::CELL_CHARM;

@@ -10,12 +10,7 @@ using zorka::CELL_WALL;
 using zorka::ITEM_CHARM;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
-using zorka::testing::at;
-using zorka::testing::contains;
-using zorka::testing::count_bells;
-using zorka::testing::occurrences;
-using zorka::testing::sj;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 namespace {
 const std::string kPanel = at(0, 18) + "\x1b[0J" + at(0, 18) + "< COMMAND LIST >" + at(0, 19) +

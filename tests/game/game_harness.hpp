@@ -13,33 +13,21 @@
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
+#include "support/generator_oracle.hpp"
+#include "support/library_fixture.hpp"
 
 namespace zorka::testing {
 
-struct GameHarness {
-  machine::Machine machine;
-  headless::ScriptDriver driver{""};
-  platform::Library lib{machine, driver};
+struct GameHarness : LibraryFixture {
   Game game{lib};
-  std::string stream;  // every byte written since the harness was made (or since take_stream)
 
-  GameHarness() {
-    machine.add_listener([this](std::string_view bytes) { stream.append(bytes); });
-    game.init_tables();
-  }
+  GameHarness() { game.init_tables(); }
 
   // Queues key-script bytes for the next reads and prompts.
   void keys(std::string_view bytes) { driver.append(bytes); }
 
   // Seeds the generator as the start-up would with the clock at `seconds`.
   void seed(std::uint32_t state) { lib.set_random_state(state); }
-
-  // Returns the stream written so far and starts a new one.
-  std::string take_stream() {
-    std::string out;
-    out.swap(stream);
-    return out;
-  }
 
   // The screen row as UTF-8 text, trailing blanks removed.
   [[nodiscard]] std::string row(int r) const { return machine.screen.row_text(r); }
@@ -54,35 +42,6 @@ struct GameHarness {
     return out;
   }
 };
-
-// A copy of the game's random generator, written out again for the tests:
-// x = x * 214013 + 2531011, draw (x >> 16) & 7FFFh, roll(n) = draw % n + 1,
-// and -1 without a draw for n < 1. Used to pick seeds that produce a case.
-struct Draws {
-  std::uint32_t x;
-  std::int16_t roll(int n) {
-    if (n < 1) return -1;
-    x = x * 214013U + 2531011U;
-    return static_cast<std::int16_t>(static_cast<int>((x >> 16) & 0x7FFF) % n + 1);
-  }
-};
-
-// The first seed whose draws satisfy `wanted` (called with a fresh Draws).
-template <class Predicate>
-std::uint32_t find_seed(Predicate wanted) {
-  for (std::uint32_t seed = 0; seed < 16'000'000; ++seed) {
-    Draws draws{seed};
-    if (wanted(draws)) return seed;
-  }
-  throw std::runtime_error("no seed gives the wanted draws");
-}
-
-// The generator's state after `count` draws from `seed`.
-inline std::uint32_t state_after(std::uint32_t seed, int count) {
-  Draws draws{seed};
-  for (int i = 0; i < count; ++i) draws.roll(1);
-  return draws.x;
-}
 
 // Runs an operation that must end the program, and returns its exit status.
 template <class Operation>

@@ -7,9 +7,7 @@ using zorka::ITEM_CHARM;
 using zorka::ITEM_DOPING;
 using zorka::ITEM_SCOUTER;
 using zorka::operator""_sj;
-using zorka::testing::at;
-using zorka::testing::kPlainWhite;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 TEST(NoticePanel, WritesItsFourLinesExactly) {
   WorldHarness h;

@@ -6,12 +6,7 @@ using zorka::CELL_SCOUTER;
 using zorka::CELL_TRAP;
 using zorka::operator""_sj;
 using zorka::machine::InputEnded;
-using zorka::testing::at;
-using zorka::testing::contains;
-using zorka::testing::count_bells;
-using zorka::testing::exit_status;
-using zorka::testing::GameHarness;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 namespace {
 // Runs the main loop until the key script runs out; true if it did.

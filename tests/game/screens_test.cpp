@@ -4,16 +4,7 @@
 
 using zorka::ARMOR_UNIFORM;
 using zorka::operator""_sj;
-using zorka::testing::at;
-using zorka::testing::collapse_polls;
-using zorka::testing::contains;
-using zorka::testing::count_bells;
-using zorka::testing::exit_status;
-using zorka::testing::GameHarness;
-using zorka::testing::kPlainWhite;
-using zorka::testing::occurrences;
-using zorka::testing::sj;
-using zorka::testing::WorldHarness;
+using namespace zorka::testing;
 
 namespace {
 const std::string kFarewellHead = "\x1b*" + sj("ばいばいき〜ん！"_sj) + "\r\npresented by.\x1b[m\x1b[5;36m";

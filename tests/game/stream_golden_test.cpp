@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "soak/soak_bot.hpp"
-#include "soak/soak_keys.hpp"
+#include "support/soak_bot.hpp"
+#include "support/soak_keys.hpp"
 
 namespace {
 
@@ -70,19 +70,14 @@ struct Played {
   std::uint64_t screen = 0;
 };
 
-Played play(machine::Machine& machine, platform::Library& lib) {
+Played play(machine::Machine& machine, machine::Driver& driver) {
   Played played;
   Digest stream;
   machine.add_listener([&](std::string_view bytes) {
     stream.bytes(bytes.data(), bytes.size());
     played.stream_size += bytes.size();
   });
-  Game game(lib);
-  try {
-    played.status = game.run();
-  } catch (const machine::InputEnded& ended) {
-    played.status = ended.status;
-  }
+  played.status = run_game(machine, driver);
   played.stream = stream.value;
   played.screen = screen_digest(machine.screen);
   return played;
@@ -91,8 +86,8 @@ Played play(machine::Machine& machine, platform::Library& lib) {
 TEST(StreamGolden, WonGameOfTheGuidedPlayer) {
   machine::Machine machine;
   soak::GuidedDriver driver("");
-  platform::Library lib(machine, driver);
-  Game probe(lib);
+  GameRun run(machine, driver);
+  const Game& probe = run.game;
   // The bot reads the screen after every key, so this game is looked at throughout.
   soak::Bot bot(probe, machine.screen, 3);
   driver.attach(&bot, 8000);
@@ -102,13 +97,7 @@ TEST(StreamGolden, WonGameOfTheGuidedPlayer) {
     stream.bytes(bytes.data(), bytes.size());
     size += bytes.size();
   });
-  int status = -1;
-  try {
-    status = probe.run();
-  } catch (const machine::InputEnded& ended) {
-    status = ended.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run.run(), kExitSuccess);
   EXPECT_EQ(probe.player.level, 100);
   EXPECT_EQ(driver.produced().size(), 819U);
   EXPECT_EQ(size, 438919U);
@@ -118,8 +107,7 @@ TEST(StreamGolden, WonGameOfTheGuidedPlayer) {
   // The same keys again with nobody looking until the end.
   machine::Machine quiet;
   headless::ScriptDriver keys(driver.produced());
-  platform::Library quiet_lib(quiet, keys);
-  const Played again = play(quiet, quiet_lib);
+  const Played again = play(quiet, keys);
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.stream_size, 438919U);
   EXPECT_EQ(again.stream, 0x07b6bf3cf02d46c8ULL);
@@ -131,9 +119,8 @@ TEST(StreamGolden, RandomKeysWithJunkSeenAtEveryWait) {
   machine::Machine machine;
   machine.clock.seconds = 464 % 256;
   LookingDriver driver(soak::random_script(464, 3000));
-  platform::Library lib(machine, driver);
-  const Played played = play(machine, lib);
-  EXPECT_EQ(played.status, headless::kScriptExhausted);
+  const Played played = play(machine, driver);
+  EXPECT_EQ(played.status, kExitKeysRanOut);
   EXPECT_EQ(played.stream_size, 214975U);
   EXPECT_EQ(played.stream, 0xe95664d8fa67bfb5ULL);
   EXPECT_EQ(driver.waits, 2529);

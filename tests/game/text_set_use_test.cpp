@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "core/texts.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
@@ -75,16 +75,13 @@ TEST(TextSetUse, NoTextIsPrintedPastTheSet) {
     zorka::machine::Machine machine;
     machine.clock.seconds = seed;
     zorka::headless::ScriptDriver driver(keys);
-    zorka::platform::Library lib(machine, driver);
-    zorka::Game game(lib, set);
+    zorka::GameRun run(machine, driver, set);
     std::string fault;
-    lib.on_key_taken = [&](std::uint8_t) {
+    run.lib.on_key_taken = [&](std::uint8_t) {
       if (fault.empty()) fault = letter_on(machine.screen);
     };
-    try {
-      farewells += game.run() == 0 ? 1 : 0;
-    } catch (const zorka::machine::InputEnded&) {
-    }
+    run.run();
+    farewells += run.ended() ? 1 : 0;
     if (fault.empty()) fault = letter_on(machine.screen);
     EXPECT_EQ(fault, "") << "maze " << seed;
   }

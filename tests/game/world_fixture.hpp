@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/game_harness.hpp"
-#include "game/stream_text.hpp"
-#include "machine/sjis.hpp"
+#include "support/stream_text.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::testing {
 
@@ -48,7 +48,7 @@ struct WorldHarness : GameHarness {
     std::uint32_t state = before;
     for (int n = 0; n < 100000; ++n) {
       if (state == lib.random_state()) return n;
-      state = state * 214013U + 2531011U;
+      state = GeneratorOracle::next(state);
     }
     return -1;
   }

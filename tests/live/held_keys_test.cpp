@@ -9,12 +9,16 @@ using zorka::machine::kScanSpace;
 namespace {
 constexpr int kSpaceGroup = kScanSpace / 8;
 constexpr std::uint8_t kSpaceBit = 0x10;
-}  // namespace
 
-TEST(HeldKeys, PressHoldsTheKeyForAMoment) {
+// A keyboard and its held keys, a hundred seconds into the run.
+struct HeldKeysTest : ::testing::Test {
   Keyboard keyboard;
   HeldKeys held;
-  const auto t0 = HeldKeys::Clock::time_point{} + std::chrono::seconds(100);
+  const HeldKeys::Clock::time_point t0 = HeldKeys::Clock::time_point{} + std::chrono::seconds(100);
+};
+}  // namespace
+
+TEST_F(HeldKeysTest, PressHoldsTheKeyForAMoment) {
   EXPECT_FALSE(held.next_expiry());
   held.press(keyboard, kScanSpace, t0);
   EXPECT_EQ(keyboard.sense(kSpaceGroup), kSpaceBit);
@@ -29,10 +33,7 @@ TEST(HeldKeys, PressHoldsTheKeyForAMoment) {
   EXPECT_FALSE(held.next_expiry());
 }
 
-TEST(HeldKeys, AutoRepeatKeepsTheKeyDownAndReleaseEndsIt) {
-  Keyboard keyboard;
-  HeldKeys held;
-  const auto t0 = HeldKeys::Clock::time_point{} + std::chrono::seconds(100);
+TEST_F(HeldKeysTest, AutoRepeatKeepsTheKeyDownAndReleaseEndsIt) {
   held.press(keyboard, kScanSpace, t0);
   const auto repeat = t0 + HeldKeys::kHoldTime - std::chrono::milliseconds(10);
   held.press(keyboard, kScanSpace, repeat);
@@ -43,10 +44,7 @@ TEST(HeldKeys, AutoRepeatKeepsTheKeyDownAndReleaseEndsIt) {
   EXPECT_FALSE(held.next_expiry());
 }
 
-TEST(HeldKeys, EarliestExpiryOfSeveralKeys) {
-  Keyboard keyboard;
-  HeldKeys held;
-  const auto t0 = HeldKeys::Clock::time_point{} + std::chrono::seconds(100);
+TEST_F(HeldKeysTest, EarliestExpiryOfSeveralKeys) {
   held.press(keyboard, 0x1C, t0 + std::chrono::milliseconds(50));
   held.press(keyboard, kScanSpace, t0);
   held.press(keyboard, -1, t0 - std::chrono::seconds(1));  // no such key: ignored

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
-#include "live/fake_device.hpp"
 #include "machine/interval_timer.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
+#include "support/fake_device.hpp"
 
 using namespace std::chrono_literals;
 using zorka::live::Event;
@@ -195,8 +195,7 @@ Screens play_live(int seed, const std::string& script, bool releases) {
   FakeDevice device(releases);
   Machine machine;
   LiveDriver driver(machine, device, seed, kStart);
-  Library lib(machine, driver);
-  zorka::Game game(lib);
+  zorka::GameRun run(machine, driver);
   Screens screens;
   std::size_t next = 0;
   device.on_idle = [&](FakeDevice& d) {
@@ -208,10 +207,7 @@ Screens play_live(int seed, const std::string& script, bool releases) {
     if (releases) tap.push_back(Event::key_up(scan));
     d.send(d.elapsed() + 1ms, tap);
   };
-  try {
-    game.run();
-  } catch (const zorka::machine::InputEnded&) {
-  }
+  run.run();
   return screens;
 }
 
@@ -222,12 +218,7 @@ TEST(LiveDriver, AKeyScriptTappedLiveShowsTheScreensOfTheHeadlessRun) {
     Machine machine;
     machine.clock.seconds = seed;
     PickingDriver picking(static_cast<unsigned>(seed), 400);
-    Library lib(machine, picking);
-    zorka::Game game(lib);
-    try {
-      game.run();
-    } catch (const zorka::machine::InputEnded&) {
-    }
+    zorka::run_game(machine, picking);
     ASSERT_GT(picking.screens.size(), 100U) << "the game went on long enough";
     // With releases and without: a tap is one key either way, also where
     // prompts of the same key follow each other.

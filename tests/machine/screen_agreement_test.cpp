@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "fuzz/reference_screen.hpp"
 #include "machine/text_screen.hpp"
+#include "support/reference_screen.hpp"
 
 namespace {
 

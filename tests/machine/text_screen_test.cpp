@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using machine::Attribute;
@@ -206,7 +206,9 @@ TEST(TextScreen, ClearScreenAndClearToEnd) {
 
 TEST(TextScreen, ClearingOrOverwritingHalfACharacterBlanksTheOtherHalf) {
   TextScreen screen = game_screen();
-  const std::string three = std::string("あいう"_sj);
+  // Through a view: clang 14 crashes on a std::string made straight from the literal.
+  const std::string_view three_sjis = "あいう"_sj;
+  const std::string three(three_sjis);
   screen.write(locate(0, 0) + three + locate(3, 0) + "\x1b[0J");  // into the right half of い
   EXPECT_EQ(screen.row_text(0), "あ");
   screen.write(locate(0, 1) + three + locate(1, 1) + "x");  // over the right half of あ

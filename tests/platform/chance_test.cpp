@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/library_fixture.hpp"
+#include "support/generator_oracle.hpp"
+#include "support/library_fixture.hpp"
 
 using zorka::testing::LibraryFixture;
 
@@ -12,12 +13,7 @@ namespace {
 int draw(zorka::platform::Library& lib) { return lib.roll(32767) - 1; }
 
 // The generator state whose next draw leaves the state `next`.
-std::uint32_t state_before(std::uint32_t next) {
-  // Inverse of the multiplier modulo 2^32, by Newton's iteration.
-  std::uint32_t inverse = 214013U;
-  for (int i = 0; i < 5; ++i) inverse *= 2U - 214013U * inverse;
-  return (next - 2531011U) * inverse;
-}
+std::uint32_t state_before(std::uint32_t next) { return zorka::testing::GeneratorOracle::previous(next); }
 
 }  // namespace
 
@@ -34,8 +30,8 @@ TEST(Chance, SeedingFromTheClocksLowEightBits) {
 TEST(Chance, SeedOneGivesTheKnownSequence) {
   LibraryFixture f;
   f.lib.set_random_state(1);
-  std::vector<int> draws;
-  for (int i = 0; i < 5; ++i) draws.push_back(draw(f.lib));
+  std::vector<int> draws(5);
+  for (int& value : draws) value = draw(f.lib);
   EXPECT_EQ(draws, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
 
   f.lib.set_random_state(1);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/sjis.hpp"
-#include "platform/library_fixture.hpp"
+#include "support/library_fixture.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using machine::Attribute;

@@ -10,7 +10,7 @@ namespace {
 using platform::HardwareServices;
 
 struct FileSearchTest : ::testing::Test {
-  ScratchDir dir;
+  TempDir dir;
 
   FileSearchTest() {
     for (const char* name : {"PLANE1.BIN", "plane2.bin", "notes", ".hidden"}) std::ofstream(dir.file(name)) << "x";

@@ -13,6 +13,8 @@
 #include "machine/machine.hpp"
 #include "platform/hardware_services.hpp"
 #include "platform/library.hpp"
+#include "support/files.hpp"
+#include "support/library_fixture.hpp"
 
 namespace zorka::testing {
 
@@ -36,33 +38,8 @@ class QueueDriver : public machine::Driver {
   void delay(machine::Machine& /*machine*/, std::int32_t /*iterations*/) override {}
 };
 
-struct HardwareFixture : ::testing::Test {
-  machine::Machine machine;
-  QueueDriver driver;
-  platform::Library lib{machine, driver};
+struct HardwareFixture : ::testing::Test, LibraryOver<QueueDriver> {
   platform::HardwareServices hw{lib};
-};
-
-// A fresh directory, removed with everything in it at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "zorka-hw-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace zorka::testing

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 }
 
 TEST(PlaneFiles, SaveThenLoadGivesTheSameBytes) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string path = dir.file("plane.bin");
   Plane saved = pattern_plane(3);
   const mode_t old_mask = ::umask(022);
@@ -50,7 +50,7 @@ TEST(PlaneFiles, SaveThenLoadGivesTheSameBytes) {
 }
 
 TEST(PlaneFiles, LoadOfAMissingFileLeavesMemoryAsItWas) {
-  ScratchDir dir;
+  TempDir dir;
   Plane memory = pattern_plane(9);
   const Plane before = memory;
   EXPECT_EQ(HardwareServices::load_plane(memory, dir.file("absent.bin")), -1);
@@ -58,7 +58,7 @@ TEST(PlaneFiles, LoadOfAMissingFileLeavesMemoryAsItWas) {
 }
 
 TEST(PlaneFiles, AShortFileFillsOnlyWhatItHolds) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string path = dir.file("short.bin");
   // 10,000 bytes: one whole block, part of the second, nothing for the rest.
   std::vector<std::uint8_t> bytes(10'000, 0xAB);
@@ -72,7 +72,7 @@ TEST(PlaneFiles, AShortFileFillsOnlyWhatItHolds) {
 }
 
 TEST(PlaneFiles, SaveOverALongerFileKeepsItsTail) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string path = dir.file("long.bin");
   write_file(path, std::vector<std::uint8_t>(40'000, 0x5A));
   Plane plane = pattern_plane(4);
@@ -84,7 +84,7 @@ TEST(PlaneFiles, SaveOverALongerFileKeepsItsTail) {
 }
 
 TEST(PlaneFiles, PathsAreTakenLiterally) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string odd = dir.file("a b;$(touch x)*.bin");
   Plane plane = pattern_plane(2);
   ASSERT_EQ(HardwareServices::save_plane(plane, odd), 1);
@@ -98,7 +98,7 @@ TEST(PlaneFiles, PathsAreTakenLiterally) {
 }
 
 TEST(PlaneFiles, FilesThatCannotBeOpenedGiveMinusOne) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string regular = dir.file("regular");
   write_file(regular, {1, 2, 3});
   Plane plane = pattern_plane(5);
@@ -111,7 +111,7 @@ TEST(PlaneFiles, FilesThatCannotBeOpenedGiveMinusOne) {
 
 TEST(PlaneFiles, SaveIntoAReadOnlyDirectoryGivesMinusOne) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  ScratchDir dir;
+  TempDir dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   Plane plane = pattern_plane(6);
   EXPECT_EQ(HardwareServices::save_plane(plane, dir.file("plane.bin")), -1);
@@ -121,7 +121,7 @@ TEST(PlaneFiles, SaveIntoAReadOnlyDirectoryGivesMinusOne) {
 // The transfers are checked: a read that fails or a write that stores less
 // is not reported as success.
 TEST(PlaneFiles, FailedTransfersAreReported) {
-  ScratchDir dir;
+  TempDir dir;
   Plane plane = pattern_plane(7);
   EXPECT_EQ(HardwareServices::load_plane(plane, dir.path().string()), -1) << "reading a directory fails";
   if (std::filesystem::exists("/dev/full")) {

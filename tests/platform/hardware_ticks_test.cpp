@@ -68,5 +68,13 @@ TEST(IntervalTimer, ReloadGivesOneHundredTicksASecondOnEitherClock) {
   EXPECT_EQ(machine::tick_reload(1), 0x6000);
 }
 
+TEST_F(TicksTest, ClockClassIsTheMachinesSetting) {
+  EXPECT_EQ(hw.clock_class(), 1);
+  for (int c = 1; c <= 4; ++c) {
+    machine.clock_class = c;
+    EXPECT_EQ(hw.clock_class(), c);
+  }
+}
+
 }  // namespace
 }  // namespace zorka::testing

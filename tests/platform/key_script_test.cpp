@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "machine/sjis.hpp"
-#include "platform/library_fixture.hpp"
+#include "machine/exit_status.hpp"
+#include "support/library_fixture.hpp"
+#include "text/sjis.hpp"
 
 using namespace zorka;
 using zorka::testing::LibraryFixture;
 
 namespace {
-constexpr std::string_view kPoll = "\x1b[m\x1b[37m";
+constexpr std::string_view kPoll = zorka::testing::kPromptPoll;
 }
 
 TEST(KeyScript, ReadKeyTakesTheNextByte) {
@@ -84,7 +85,7 @@ TEST(KeyScript, ARunStopsWithStatus3WhenTheScriptRunsOut) {
       c.step(f.lib);
       ADD_FAILURE() << "the run went on past the script";
     } catch (const machine::InputEnded& ended) {
-      EXPECT_EQ(ended.status, 3);
+      EXPECT_EQ(ended.status, zorka::kExitKeysRanOut);
     }
     EXPECT_EQ(f.driver.taken(), c.script.size());
   }
@@ -111,7 +112,7 @@ TEST(KeyScript, PromptsShowTheirTextAndLeaveColour7Mode0) {
     std::size_t polls = 0;
     for (std::size_t at = stream.find(kPoll); at != std::string::npos; at = stream.find(kPoll, at + 1)) ++polls;
     EXPECT_EQ(polls, 4U);
-    EXPECT_EQ(zorka::testing::collapse_repeats(stream, kPoll),
+    EXPECT_EQ(zorka::testing::collapse_polls(stream),
               "\x1b[>5h\a\x1b[24;7H" + std::string(c.text) + std::string(kPoll));
     const machine::TextScreen& screen = f.machine.screen;
     EXPECT_EQ(screen.row_text(23), "      " + sjis::to_utf8(c.text));

@@ -10,11 +10,7 @@ zorka=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/small"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # in_small_disk COMMAND: runs COMMAND with a tmpfs on $tmp/small that has
 # one page (4 KiB) left free.

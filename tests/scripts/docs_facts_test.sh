@@ -6,8 +6,7 @@ set -uo pipefail
 
 zorka=$1
 docs=$(cd "$(dirname "$0")/../.." && pwd)/docs
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 maps=$("$zorka" --maze all </dev/null) || { echo "FAIL: zorka --maze all failed"; exit 1; }
 # The map rows of each maze lie between its "maze N" line and its legend.

@@ -9,8 +9,7 @@ set -uo pipefail
 
 zorka=$1
 src=$(cd "$(dirname "$0")/../.." && pwd)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 for tool in make cmake; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed; skipping"; exit 77; }

@@ -7,8 +7,7 @@ set -uo pipefail
 
 zorka=$1
 page=$(cd "$(dirname "$0")/../.." && pwd)/man/zorka.6
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 if ! command -v groff >/dev/null; then
   echo "groff is not installed (apt-get install groff-base); skipping"

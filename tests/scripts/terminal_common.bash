@@ -26,19 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-  exit 0
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # start_shell COLUMNS LINES: the pane runs a plain shell of that size, on a
 # tmux server of its own.
@@ -83,13 +71,23 @@ resize() {
   return 1
 }
 
-# wait_for TEXT [SECONDS]: until the pane shows TEXT (a fixed string).
-wait_for() {
-  local deadline=$((SECONDS + ${2:-10}))
-  while ((SECONDS < deadline)); do
-    screen_text | grep -qF -- "$1" && return 0
+# poll_until SECONDS COMMAND...: runs COMMAND every 0.05 s until it succeeds;
+# fails when SECONDS have passed first.
+poll_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.05
   done
+}
+shows() { screen_text | grep -qF -- "$1"; }
+hides() { ! shows "$1"; }
+cursor_is() { [[ $(pane_format '#{cursor_flag}') == "$1" ]]; }
+
+# wait_for TEXT [SECONDS]: until the pane shows TEXT (a fixed string).
+wait_for() {
+  poll_until "${2:-10}" shows "$1" && return 0
   echo "timed out waiting for: $1"
   screen_text
   return 1
@@ -110,24 +108,26 @@ type_until() {
 
 # wait_gone TEXT [SECONDS]: until the pane no longer shows TEXT.
 wait_gone() {
-  local deadline=$((SECONDS + ${2:-10}))
-  while ((SECONDS < deadline)); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
+  poll_until "${2:-10}" hides "$1" && return 0
   echo "timed out waiting for this to go: $1"
   return 1
 }
 
 # wait_cursor 0|1 [SECONDS]: until the pane's cursor is hidden (0) or shown (1).
 wait_cursor() {
-  local deadline=$((SECONDS + ${2:-10}))
-  while ((SECONDS < deadline)); do
-    [[ $(pane_format '#{cursor_flag}') == "$1" ]] && return 0
-    sleep 0.05
-  done
+  poll_until "${2:-10}" cursor_is "$1" && return 0
   echo "timed out waiting for cursor_flag $1"
   return 1
+}
+
+# through_prologue: the prologue's two pages, each ended by RETURN once its
+# prompt is up.
+through_prologue() {
+  wait_for "リターンキーを押して下さい" 20 || return 1
+  keys Enter
+  wait_gone "リターンキーを押して下さい" || return 1
+  wait_for "リターンキーを押して下さい" 20 || return 1
+  keys Enter
 }
 
 # wait_exit [SECONDS]: until the program started by run_in_shell has gone.

@@ -29,12 +29,7 @@ wait_for "スペースキーを押して下さい" || exit 1
 expect_at "スペースキーを押して下さい" 6 23
 keys Space
 
-# The prologue's two pages, each ended by RETURN once its prompt is up.
-wait_for "リターンキーを押して下さい" 20 || exit 1
-keys Enter
-wait_gone "リターンキーを押して下さい" || exit 1
-wait_for "リターンキーを押して下さい" 20 || exit 1
-keys Enter
+through_prologue || exit 1
 
 # The exploration screen: the panels' columns.
 wait_for " COMMAND ?" || exit 1

@@ -81,11 +81,7 @@ for term in tmux-256color xterm-256color; do
   type_until 4 "スペースキーを押して下さい" || exit 1
   check ability "$term"
   keys Space
-  wait_for "リターンキーを押して下さい" 20 || exit 1
-  keys Enter
-  wait_gone "リターンキーを押して下さい" || exit 1
-  wait_for "リターンキーを押して下さい" 20 || exit 1
-  keys Enter
+  through_prologue || exit 1
   ready " COMMAND ?" || exit 1
   check maze "$term"
   keys 6

@@ -19,11 +19,7 @@ if [[ ! -x $scene ]]; then
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk
 
 SDL_DISKAUDIOFILE=$tmp/scene.raw timeout 30 "$scene" sounds || fail "window_scene exited with $?"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/shared/font.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::shared {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
-#include "machine/sjis.hpp"
 #include "platform/library.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::checks {
 
@@ -61,12 +61,12 @@ inline bool is_echo_cell(int column, int row) {
 inline std::string stale_panel_cell(const Game& game, const machine::TextScreen& screen, bool whole) {
   machine::Machine scratch;
   headless::ScriptDriver no_keys("");
-  platform::Library lib(scratch, no_keys);
-  Game fresh(lib, game.texts);
+  GameRun drawing(scratch, no_keys, game.texts);
+  Game& fresh = drawing.game;
   fresh.init_tables();
   fresh.player = game.player;
   fresh.dungeon = game.dungeon;
-  lib.clear_screen();
+  drawing.lib.clear_screen();
   fresh.draw_status_panel();
   fresh.draw_notice_panel();
   for (int row = whole ? 0 : 10; row < (whole ? 18 : 14); ++row) {

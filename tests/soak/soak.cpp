@@ -32,15 +32,15 @@
 #include <vector>
 
 #include <algorithm>
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "language_checks.hpp"
 #include "machine/machine.hpp"
 #include "platform/library.hpp"
-#include "screen_invariants.hpp"
-#include "soak_bot.hpp"
-#include "soak_keys.hpp"
-#include "state_invariants.hpp"
+#include "support/screen_invariants.hpp"
+#include "support/soak_bot.hpp"
+#include "support/soak_keys.hpp"
+#include "support/state_invariants.hpp"
 
 namespace {
 
@@ -105,8 +105,8 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
   machine::Machine machine;
   machine.clock.seconds = seed;  // the start-up seeds from the clock's low 8 bits
   WatchedDriver driver(script);
-  platform::Library lib(machine, driver);
-  Game game(lib, text_set(language));
+  GameRun run(machine, driver, text_set(language));
+  Game& game = run.game;
   std::optional<soak::Bot> bot;
   if (bot_plan) {
     bot.emplace(game, machine.screen, bot_plan->seed, bot_plan->grind);
@@ -122,7 +122,7 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
   Outcome outcome;
   checks::StateChecker checker;
   std::size_t keys = 0;
-  lib.on_key_taken = [&](std::uint8_t) {
+  run.lib.on_key_taken = [&](std::uint8_t) {
     ++keys;
     driver.calls_since_key = 0;
     driver.bytes_since_key = 0;
@@ -134,19 +134,17 @@ Outcome play(int seed, const std::string& script, std::optional<BotPlan> bot_pla
   };
 
   try {
-    const int status = game.run();
-    if (status != 0) {
-      outcome.fault = "the game ended with status " + std::to_string(status);
-    } else {
+    const int status = run.run();
+    if (run.ended() && status == kExitSuccess) {
       outcome.end = Outcome::End::farewell;
       outcome.fault = checker.fault(game, true);
-    }
-  } catch (const machine::InputEnded& ended) {
-    if (ended.status == headless::kScriptExhausted) {
+    } else if (run.ended()) {
+      outcome.fault = "the game ended with status " + std::to_string(status);
+    } else if (status == kExitKeysRanOut) {
       outcome.end = Outcome::End::keys_ran_out;
       outcome.fault = checker.fault(game);
     } else {
-      outcome.fault = "input ended with status " + std::to_string(ended.status);
+      outcome.fault = "input ended with status " + std::to_string(status);
     }
   } catch (const GameFault& fault) {
     outcome.fault = fault.what;

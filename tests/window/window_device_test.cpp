@@ -120,7 +120,7 @@ TEST_F(WindowDeviceTest, ClosingTheWindowIsAHangUp) {
     events();
     FAIL() << "no InputEnded";
   } catch (const zorka::machine::InputEnded& ended) {
-    EXPECT_EQ(ended.status, zorka::live::kHangUpStatus);
+    EXPECT_EQ(ended.status, zorka::kExitHangUp);
   }
   EXPECT_THROW(device.wait(std::nullopt), zorka::machine::InputEnded);
 }

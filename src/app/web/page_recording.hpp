@@ -3,7 +3,7 @@
 // the middle of a game.
 #pragma once
 
-#include "app/recording_sink.hpp"
+#include "app/recorder/recording_sink.hpp"
 #include "frontend/web/page_bridge.hpp"
 
 namespace zorka::app {

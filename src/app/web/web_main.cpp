@@ -4,13 +4,13 @@
 #include <string>
 #include <variant>
 
-#include "app/recording.hpp"
-#include "app/recording_file.hpp"
-#include "app/recording_session.hpp"
-#include "app/replay_check.hpp"
-#include "app/replay_driver.hpp"
+#include "app/recorder/recording_session.hpp"
+#include "app/recording/recording.hpp"
+#include "app/recording/recording_file.hpp"
+#include "app/replay/replay_check.hpp"
+#include "app/replay/replay_driver.hpp"
 #include "app/web/page_recording.hpp"
-#include "core/game.hpp"
+#include "core/run_game.hpp"
 #include "frontend/live/host_clock.hpp"
 #include "frontend/live/live_driver.hpp"
 #include "frontend/web/page_bridge.hpp"
@@ -36,19 +36,16 @@ void play_game() {
   machine::Machine machine;
   web::WebDevice device;
   live::LiveDriver driver(machine, device, seed, start);
-  platform::Library lib(machine, driver);
-  Game game(lib, text_set(asked_language().value_or(Language::ja)));
+  GameRun run(machine, driver, text_set(asked_language().value_or(Language::ja)));
   PageRecording recording;
   web::page_recording_start(static_cast<std::uint8_t>(seed));
-  RecordingSession session(game, recording, static_cast<std::uint8_t>(seed));
-  bool finished = false;
-  try {
-    game.run();
+  RecordingSession session(run.game, recording, static_cast<std::uint8_t>(seed));
+  run.run();
+  const bool finished = run.ended();
+  if (finished) {
     session.game_ended();
-    finished = true;
-  } catch (const machine::InputEnded&) {
-    // The page started something else; the recording holds what was played.
-    recording.interrupted();
+  } else {
+    recording.interrupted();  // the page started something else; the recording holds what was played
   }
   device.tone(0);
   web::page_game_over(seed, finished);
@@ -70,20 +67,13 @@ void watch_recording() {
   // The viewer's clock runs at the chosen speed, so the pace is the player's.
   device.set_speed(web::page_replay_speed());
   ReplayDriver driver(machine, device, recorded_keys(recording), ReplayPace{});
-  platform::Library lib(machine, driver);
   // In the recording's own language, unless the address asks for another.
-  Game game(lib, replay_texts(recording, asked_language()));
-  ReplayChecker checker(recording, game, [&driver] { return driver.fed(); });
-  int status = 0;
-  bool game_ended = false;
-  try {
-    status = game.run();
-    game_ended = true;
-  } catch (const machine::InputEnded& ended) {
-    status = ended.status;
-  }
+  GameRun run(machine, driver, replay_texts(recording, asked_language()));
+  ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
+  int status = run.run();
+  const bool game_ended = run.ended();
   const bool stopped = driver.stopped() || status == web::WebDevice::kStoppedStatus;
-  const bool ran_its_course = game_ended || status == headless::kScriptExhausted || status == kReplayDesync;
+  const bool ran_its_course = game_ended || status == kExitKeysRanOut || status == kExitReplayMismatch;
   if (ran_its_course && !stopped) status = checker.finish(game_ended, status);
   device.tone(0);
   std::string message;
@@ -91,7 +81,7 @@ void watch_recording() {
     message = "line " + std::to_string(desync->line) + ": " + desync->message;
   } else if (stopped) {
     message = "replay stopped";
-  } else if (status == headless::kScriptExhausted) {
+  } else if (status == kExitKeysRanOut) {
     message = "the recording ends here, before the end of the game";
   }
   web::page_replay_over(status, message);

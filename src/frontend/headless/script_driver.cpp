@@ -18,7 +18,7 @@ void ScriptDriver::sync(machine::Machine& /*machine*/) {
 }
 
 std::uint8_t ScriptDriver::next_byte() {
-  if (next_ >= script_.size()) throw machine::InputEnded{kScriptExhausted};
+  if (next_ >= script_.size()) throw machine::InputEnded{kExitKeysRanOut};
   return static_cast<std::uint8_t>(script_[next_++]);
 }
 

@@ -21,9 +21,6 @@
 
 namespace zorka::headless {
 
-// Exit status of a run whose key script ran out while the game needed a key.
-inline constexpr int kScriptExhausted = 3;
-
 class ScriptDriver : public machine::Driver {
  public:
   // A headless run: a virtual device of its own, no time but the pauses.

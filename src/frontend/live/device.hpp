@@ -12,15 +12,12 @@
 #include <optional>
 #include <vector>
 
+#include "machine/exit_status.hpp"
 #include "machine/text_screen.hpp"
 
 namespace zorka::live {
 
 using Clock = std::chrono::steady_clock;
-
-// Exit status after the user's side went away: the terminal hung up, its
-// input ended, the window was closed.
-inline constexpr int kHangUpStatus = 128 + 1;
 
 // Something the user did.
 struct Event {

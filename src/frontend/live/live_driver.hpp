@@ -14,6 +14,7 @@
 
 #include "frontend/live/device.hpp"
 #include "frontend/live/held_keys.hpp"
+#include "frontend/live/loop_timing.hpp"
 #include "frontend/live/machine_clocks.hpp"
 #include "frontend/live/sound_relay.hpp"
 #include "machine/machine.hpp"
@@ -23,7 +24,7 @@ namespace zorka::live {
 class LiveDriver : public machine::Driver {
  public:
   // Real time per iteration of the game's counting loops.
-  static constexpr Clock::duration kLoopIteration = std::chrono::microseconds(2);
+  static constexpr Clock::duration kLoopIteration = live::kLoopIteration;
   // No pause of the game is longer than a fraction of a second; a wild
   // count is held at this many iterations (two seconds).
   static constexpr std::int32_t kMaxLoopIterations = 1'000'000;

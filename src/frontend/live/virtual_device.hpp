@@ -17,7 +17,7 @@ class VirtualDevice : public Device {
   // No input ever comes: a wait with no deadline would last for ever, so
   // it counts as the user having gone.
   void wait(std::optional<Clock::time_point> deadline) override {
-    if (!deadline) throw machine::InputEnded{kHangUpStatus};
+    if (!deadline) throw machine::InputEnded{kExitHangUp};
     now_ = std::max(now_, *deadline);
   }
   void poll(std::vector<Event>& /*events*/) override {}

@@ -50,7 +50,7 @@ void TerminalDevice::take_key(const KeyEvent& key, std::vector<live::Event>& eve
   if (key.ch == kPowerSwitch) {
     // Never typed, never recorded; its repeats and release say nothing.
     if (key.kind == KeyEvent::Kind::press && presenter_.confirm_power_off()) {
-      throw machine::InputEnded{kPowerOffStatus};
+      throw machine::InputEnded{kExitPowerOff};
     }
     return;
   }

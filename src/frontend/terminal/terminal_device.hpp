@@ -22,8 +22,6 @@ class TerminalDevice : public live::Device {
  public:
   // The power switch, a key the game never reads: CTRL+Q.
   static constexpr std::uint8_t kPowerSwitch = 0x11;
-  // Exit status after the power switch: as after SIGTERM.
-  static constexpr int kPowerOffStatus = 128 + 15;
   // How long a lone ESC may wait for the rest of an escape sequence.
   static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(25);
 

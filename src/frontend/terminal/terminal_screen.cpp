@@ -28,7 +28,7 @@
 #include "frontend/terminal/terminfo_text.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
-#include "machine/sjis.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::terminal {
 namespace {
@@ -377,7 +377,7 @@ void TerminalScreen::Impl::close_output() {
 void TerminalScreen::Impl::handle_signals() {
   if (!signals) return;
   signals->drain();
-  if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{128 + sig};
+  if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{exit_after_signal(sig)};
   if (signals->take_continue()) {
     // Back from a stop: the shell may have changed the terminal meanwhile.
     ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
@@ -413,7 +413,7 @@ int TerminalScreen::Impl::poll_once(std::optional<Clock::time_point> deadline) {
   const int n = ::poll(fds, 2, timeout);
   if (n < 0) return 0;  // interrupted: the caller looks at the signals
   if ((fds[1].revents & POLLIN) != 0) handle_signals();
-  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kHangUpStatus};
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kExitHangUp};
   return fds[0].revents & POLLIN;
 }
 
@@ -428,7 +428,7 @@ void TerminalScreen::Impl::show(const machine::TextScreen& s, bool may_block) {
     if (poll_once(std::nullopt) != 0) {
       char buffer[256];
       const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw machine::InputEnded{kHangUpStatus};
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw machine::InputEnded{kExitHangUp};
       if (n > 0 && hidden_input) hidden_input(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
   }
@@ -674,13 +674,13 @@ std::string TerminalScreen::read_input() {
     pollfd fd{kInputFd, POLLIN, 0};
     if (::poll(&fd, 1, 0) <= 0) break;
     if ((fd.revents & POLLIN) == 0) {
-      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kHangUpStatus};
+      if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw machine::InputEnded{kExitHangUp};
       break;
     }
     char buffer[512];
     const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw machine::InputEnded{kHangUpStatus};
+    if (n <= 0) throw machine::InputEnded{kExitHangUp};
     out.append(buffer, static_cast<std::size_t>(n));
     if (out.size() > 4096) break;
   }
@@ -727,7 +727,7 @@ bool TerminalScreen::Impl::confirm_power_off() {
       char buffer[256];
       const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) throw machine::InputEnded{kHangUpStatus};
+      if (n <= 0) throw machine::InputEnded{kExitHangUp};
       input.assign(buffer, static_cast<std::size_t>(n));
     }
     std::vector<KeyEvent> keys;

@@ -31,9 +31,6 @@ struct TerminalError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Exit status after the terminal hung up or its input ended.
-inline constexpr int kHangUpStatus = live::kHangUpStatus;
-
 struct TerminalOptions {
   // Switch a terminal that speaks the progressive keyboard protocol to it
   // (keys with their repeats and releases) for as long as the game runs.

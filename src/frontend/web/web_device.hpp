@@ -38,7 +38,7 @@ class WebDevice : public live::Device {
   void set_speed(double speed);
 
   // Exit status of a game that the page stopped.
-  static constexpr int kStoppedStatus = live::kHangUpStatus;
+  static constexpr int kStoppedStatus = kExitHangUp;
 
  private:
   void take_page_events();

@@ -158,11 +158,11 @@ void WindowDevice::poll(std::vector<live::Event>& events) {
   while (sdl().PollEvent(&event) != 0) take(event);
   events.insert(events.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  if (closed_) throw machine::InputEnded{live::kHangUpStatus};
+  if (closed_) throw machine::InputEnded{kExitHangUp};
 }
 
 void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
-  if (closed_) throw machine::InputEnded{live::kHangUpStatus};
+  if (closed_) throw machine::InputEnded{kExitHangUp};
   present();
   SDL_Event event;
   // Window events that bring nothing for the game (an exposure, a move of
@@ -183,7 +183,7 @@ void WindowDevice::wait(std::optional<live::Clock::time_point> deadline) {
     if (got != 0) take(event);
     while (sdl().PollEvent(&event) != 0) take(event);
     present();  // a blink may be due
-    if (closed_) throw machine::InputEnded{live::kHangUpStatus};
+    if (closed_) throw machine::InputEnded{kExitHangUp};
     if (deadline && now() >= *deadline) break;
   }
 }

@@ -1,0 +1,30 @@
+// Records a game as it is played: hooks the library's key hook so that
+// every key byte the game takes goes to the sink with the checkpoint of
+// the game at that moment.
+#pragma once
+
+#include <cstdint>
+
+#include "app/recorder/recording_sink.hpp"
+#include "core/game.hpp"
+
+namespace zorka::app {
+
+class RecordingSession {
+ public:
+  // Writes the header with the game's seed and language and starts
+  // recording keys.
+  RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed);
+  RecordingSession(const RecordingSession&) = delete;
+  RecordingSession& operator=(const RecordingSession&) = delete;
+  ~RecordingSession();
+
+  // The game ran to its end: writes the end line with the final checkpoint.
+  void game_ended();
+
+ private:
+  Game& game_;
+  RecordingSink& sink_;
+};
+
+}  // namespace zorka::app

@@ -1,0 +1,15 @@
+#include "core/run_game.hpp"
+
+namespace zorka {
+
+int GameRun::run() {
+  try {
+    const int status = game.run();
+    ended_ = true;
+    return status;
+  } catch (const machine::InputEnded& ended) {
+    return ended.status;
+  }
+}
+
+}  // namespace zorka

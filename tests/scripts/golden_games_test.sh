@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Regression games: two whole recorded games with a checkpoint at every key,
+# one won and one lost, replayed headless. Each must still end in its own
+# ending and the farewell with every checkpoint agreeing (exit 0), and a
+# copy with one checkpoint changed must be caught (exit 4).
+# Usage: bash golden_games_test.sh path/to/zorka
+set -uo pipefail
+
+zorka=$1
+data=$(cd "$(dirname "$0")/../data" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+
+# recording | the ending's text, in the console stream
+games=(
+  "won_game.zrec|あなたはついに出口にたどりつきました。"
+  "death_game.zrec|あなたは、出口にたどりつく前に力つきて死にました。"
+)
+for game in "${games[@]}"; do
+  file=$data/${game%%|*} ending=${game#*|}
+  "$zorka" --headless --replay "$file" --stream "$tmp/stream" --screen >"$tmp/screen" 2>"$tmp/err"
+  status=$?
+  ((status == 0)) || fail "${file##*/}: replay exited $status: $(cat "$tmp/err")"
+  head -1 "$tmp/screen" | grep -qF "ばいばいき〜ん！" || fail "${file##*/}: the replay did not end at the farewell"
+  python3 -c 'import sys; sys.exit(sys.argv[1].encode("shift_jis") not in open(sys.argv[2], "rb").read())' \
+    "$ending" "$tmp/stream" || fail "${file##*/}: the stream lacks the ending '$ending'"
+
+  keys=$(grep -c '^key .* sum=' "$file")
+  ((keys > 100)) || fail "${file##*/}: only $keys keys with checkpoints"
+  grep -q '^end .*sum=' "$file" || fail "${file##*/}: no end line with a checkpoint"
+  # The sum of the key line half-way through, changed in its last digit.
+  line=$(grep -n '^key .* sum=' "$file" | sed -n "$((keys / 2))p" | cut -d: -f1)
+  awk -v n="$line" 'NR == n { last = substr($0, length($0)); sub(/.$/, last == "0" ? "1" : "0") } { print }' \
+    "$file" >"$tmp/edited.zrec"
+  "$zorka" --headless --replay "$tmp/edited.zrec" >/dev/null 2>"$tmp/err"
+  status=$?
+  ((status == 4)) || fail "${file##*/}: a changed checkpoint on line $line gave exit $status, not 4"
+  grep -q "line $line" "$tmp/err" || fail "${file##*/}: the mismatch does not name line $line: $(cat "$tmp/err")"
+done
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "both regression games replay to their endings, and a changed checkpoint is caught"
