@@ -14,3 +14,13 @@ finish() {
   echo "all checks passed"
   exit 0
 }
+# poll_until SECONDS COMMAND...: runs COMMAND every 0.05 s until it succeeds;
+# fails when SECONDS have passed first.
+poll_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}

@@ -71,16 +71,6 @@ resize() {
   return 1
 }
 
-# poll_until SECONDS COMMAND...: runs COMMAND every 0.05 s until it succeeds;
-# fails when SECONDS have passed first.
-poll_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
 shows() { screen_text | grep -qF -- "$1"; }
 hides() { ! shows "$1"; }
 cursor_is() { [[ $(pane_format '#{cursor_flag}') == "$1" ]]; }

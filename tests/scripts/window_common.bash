@@ -107,16 +107,6 @@ expected() {
   ((status == 0 || status == 3)) || fail "headless run for $1 exited with $status"
 }
 
-# eventually SECONDS COMMAND...: true once COMMAND succeeds, tried every
-# 0.1 s (a slow build may take a moment to draw).
-eventually() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 
 # shows NAME [SECONDS]: true once the window shows $tmp/NAME.png exactly; on
 # a timeout the last picture is kept in the build folder for a look.

@@ -39,7 +39,7 @@ shows title2 || fail "the picture at --scale 2 is not the headless picture doubl
 xdotool windowsize "$window" 1000 1000
 wait_geometry 1000x1000 || fail "the window did not take the size 1000x1000"
 resized_right() { capture "$tmp/resized.png" && only_picture "$tmp/resized.png" 640x400+180+300 "$tmp/title.png"; }
-eventually 10 resized_right ||
+poll_until 10 resized_right ||
   fail "in a 1000x1000 window the picture is not once its size, centred on black"
 kill -TERM "$game_pid"
 game_ends
@@ -60,7 +60,7 @@ crt_error() {
   compare -metric RMSE "$tmp/crt_back.png" "$tmp/title.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
 crt_close() { awk -v e="$(crt_error)" 'BEGIN { exit !(e < 0.06) }'; }
-eventually 10 crt_close || fail "the 4:3 picture squeezed to 640x400 is far from the picture (RMSE $(crt_error))"
+poll_until 10 crt_close || fail "the 4:3 picture squeezed to 640x400 is far from the picture (RMSE $(crt_error))"
 echo "4:3 picture squeezed back: RMSE $(crt_error)"
 kill -TERM "$game_pid"
 game_ends
@@ -74,7 +74,7 @@ if command -v openbox >/dev/null 2>&1; then
   xdotool key F11
   wait_geometry 1280x1024 || fail "F11 did not make the window full screen ($(geometry))"
   full_right() { capture "$tmp/full.png" && only_picture "$tmp/full.png" 1280x800+0+112 "$tmp/title2.png"; }
-  eventually 10 full_right ||
+  poll_until 10 full_right ||
     fail "full screen, the picture is not twice its size, centred on black"
   xdotool key alt+Return
   wait_geometry 1280x800 || fail "Alt+Enter did not bring the window back ($(geometry))"
