@@ -29,4 +29,5 @@ if ! make -C "$repo" web JOBS="${JOBS:-4}" >"$log" 2>&1; then
   exit 1
 fi
 cd "$repo/web/test" || exit 1
-node --test-reporter=spec page_test.mjs --zorka "$zorka" --site "$repo/build-web" --chromium "$chromium"
+# One line per test case, each named with its outcome.
+node --test-reporter=tap page_test.mjs --zorka "$zorka" --site "$repo/build-web" --chromium "$chromium"
