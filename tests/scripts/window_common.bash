@@ -67,7 +67,9 @@ start_game() {
   window=
   local _
   for _ in $(seq 100); do
-    window=$(xdotool search --pid "$game_pid" 2>/dev/null | head -1)
+    # Only a mapped window: SDL may replace the window it first made when
+    # it sets up its renderer, and the first one found is then gone.
+    window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1)
     [[ -n $window ]] && break
     sleep 0.1
   done
@@ -95,7 +97,7 @@ game_ends() {
   game_pid=
 }
 
-capture() { import -window "$window" "$1" 2>/dev/null; }
+capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
 
 # expected NAME KEYS: the headless --png of the seed $seed after KEYS (printf
