@@ -78,8 +78,24 @@ start_game() {
     cat "$tmp/game.err"
     exit 1
   fi
+  # Under load SDL may still replace its window after it was first mapped:
+  # wait until the same window has stood for a second.
+  local seen=0 now
+  for _ in $(seq 100); do
+    now=$(game_window)
+    if [[ -n $now && $now == "$window" ]]; then
+      ((++seen >= 10)) && break
+    else
+      seen=0
+      [[ -n $now ]] && window=$now
+    fi
+    sleep 0.1
+  done
   timeout 5 xdotool windowfocus --sync "$window" || echo "note: the window did not report the focus"
 }
+
+# game_window: the game's mapped window, as it is now.
+game_window() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1; }
 
 # game_ends [SECONDS]: waits for the game to end; its exit status lands in
 # $status, or "running" when it has not ended in time.
@@ -97,7 +113,12 @@ game_ends() {
   game_pid=
 }
 
-capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
+capture() {
+  local now
+  now=$(game_window)
+  [[ -n $now ]] && window=$now
+  timeout 10 import -window "$window" "$1" 2>/dev/null
+}
 same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
 
 # expected NAME KEYS: the headless --png of the seed $seed after KEYS (printf
