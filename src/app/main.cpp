@@ -46,6 +46,9 @@ int run(const zorka::app::Options& options) {
 
 int main(int argc, char** argv) {
   using namespace zorka::app;
+  // Before any file is opened: a closed standard descriptor would otherwise
+  // be the first file's, and the screen or a message would land in it.
+  if (!fill_standard_descriptors()) return report("cannot open /dev/null in place of a closed standard descriptor");
   // A file that outgrows the file-size limit gets a failed write, which is
   // reported, instead of a signal that would end the game there and then.
   std::signal(SIGXFSZ, SIG_IGN);

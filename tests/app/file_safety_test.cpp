@@ -2,13 +2,19 @@
 // input or a stranger's file, lose a recording, or report a failure as a
 // success, tried on the real binary, each with its way to go wrong.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/recording/recording.hpp"
@@ -143,6 +149,52 @@ TEST_F(FileSafety, EachWayToLoseOrDestroyDataIsRefused) {
        nullptr},
       {"--stream - into /dev/full", nullptr, "@Z --headless --keys keys --stream - >/dev/full", 2, "standard output",
        nullptr},
+      // A closed standard descriptor is not taken by the first file the run
+      // opens; what is meant for a closed standard output is an error, and
+      // the exports of a run that failed are not left under their names.
+      {"--stream - into a closed stdout", nullptr, "@Z --headless --keys keys --stream - >&-", 2,
+       "standard output: cannot write", nullptr},
+      {"--png and --screen into a closed stdout", nullptr, "@Z --headless --keys keys --png o.png --screen >&-", 2,
+       "standard output: cannot write",
+       [=](const TempDir& d) {
+         absent("o.png")(d);
+         no_temporaries(d);
+       }},
+      {"--stream and --screen into a closed stdout", nullptr, "@Z --headless --keys keys --stream o.bin --screen >&-",
+       2, "standard output: cannot write",
+       [=](const TempDir& d) {
+         absent("o.bin")(d);
+         no_temporaries(d);
+       }},
+      {"--stream and --screen into /dev/full", nullptr, "@Z --headless --keys keys --stream o.bin --screen >/dev/full",
+       2, "standard output: cannot write", absent("o.bin")},
+      {"--record and --screen with every standard descriptor closed", nullptr,
+       "@Z --headless --seed 42 --keys keys --record r.zrk --screen <&- >&- 2>&-", 2, "",
+       [recording](const TempDir& d) {
+         EXPECT_EQ(slurp(d.file("r.zrk")), recording + std::string(zorka::app::kRecordingInterruptedLine));
+       }},
+      {"--record and --screen into a closed stdout", nullptr,
+       "@Z --headless --seed 42 --keys keys --record r.zrk --screen >&-", 2, "standard output: cannot write",
+       [recording](const TempDir& d) {
+         EXPECT_EQ(slurp(d.file("r.zrk")), recording + std::string(zorka::app::kRecordingInterruptedLine));
+       }},
+      {"--stream onto a dangling symbolic link", link_to("nowhere", "dangling", false),
+       "@Z --headless --keys keys --stream dangling", 2, "dangling: is a symbolic link",
+       [](const TempDir& d) { EXPECT_EQ(std::filesystem::read_symlink(d.file("dangling")), "nowhere"); }},
+      // Temporary files that a killed export left behind go the next time the
+      // same output is written; names of other patterns and outputs stay.
+      {"stale temporaries of the same output",
+       [](const TempDir& d) {
+         for (const char* name : {".out.bin.zorka-Ab12Cd", ".out.bin.zorka-xyz", ".other.zorka-Ab12Cd"}) {
+           write_file(d.file(name), "left\n");
+         }
+       },
+       "@Z --headless --keys keys --stream out.bin", 3, "",
+       [](const TempDir& d) {
+         const std::vector<std::string> expected{
+             ".other.zorka-Ab12Cd", ".out.bin.zorka-xyz", "game.zrk", "keys", "out.bin", "precious"};
+         EXPECT_EQ(names_in(d), expected);
+       }},
       // A replay that disagrees leaves no complete-looking export or stream.
       {"--asciicast of a disagreeing replay",
        [](const TempDir& d) {
@@ -309,6 +361,53 @@ TEST_F(FileSafety, AFileSizeLimitFailsTheWriteAndKeepsTheRecordingValid) {
   const RunResult replay = run_shell("@Z --headless --replay big.zrk", dir_);
   EXPECT_EQ(replay.status, zorka::kExitKeysRanOut) << replay.err;
   EXPECT_EQ(replay.err, "");
+}
+
+// A headless game that records and is sent a stopping signal ends as the
+// terminal game does: it exits (not killed) with 128 plus the signal's
+// number, and its recording ends in whole lines with the interrupted line.
+TEST_F(FileSafety, AStoppingSignalClosesAHeadlessRecording) {
+  // Keys that the maze ignores: a game that goes on far longer than the test.
+  write_file(dir_.file("long.keys"), "094 \r\r" + std::string(4000000, '5'));
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const std::string record = dir_.file("stopped.zrk");
+    std::filesystem::remove(record);
+    const std::string binary = binary_path();
+    const std::string keys = dir_.file("long.keys");
+    std::vector<char*> argv;
+    std::vector<std::string> args{binary, "--headless", "--seed", "1", "--keys", keys, "--record", record};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // The signals as a user's shell leaves them: taken by default, not ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), nullptr, &attributes, argv.data(), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    // Once the game is well under way (keys in the file), the signal.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (slurp(record).find("\nkey 35") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, sig);
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + sig);
+    const std::string saved = slurp(record);
+    ASSERT_GT(saved.size(), zorka::app::kRecordingInterruptedLine.size());
+    EXPECT_EQ(saved.substr(saved.size() - zorka::app::kRecordingInterruptedLine.size()),
+              zorka::app::kRecordingInterruptedLine);
+    const RunResult replay = run_shell("@Z --headless --replay stopped.zrk", dir_);
+    EXPECT_EQ(replay.status, zorka::kExitKeysRanOut) << replay.err;
+    EXPECT_EQ(replay.err, "");
+  }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

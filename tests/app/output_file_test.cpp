@@ -100,3 +100,29 @@ TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A temporary that an export killed outright left behind goes when the same
+// output is written again; the temporary of an export still in progress,
+// which holds its lock, stays.
+TEST(OutputFile, StaleTemporariesGoButOneInUseStays) {
+  TempDir dir;
+  const std::string path = dir.file("game.bin");
+  write_file(dir.file(".game.bin.zorka-Stale1"), "left by a killed run");
+  OutputFile first(path, OutputKind::replaceable);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".game.bin.zorka-Stale1")));
+  first.write("first\n");
+  EXPECT_EQ(entries(dir), 1U);  // the first export's own temporary
+  {
+    OutputFile second(path, OutputKind::replaceable);
+    EXPECT_EQ(entries(dir), 2U);
+    second.write("second\n");
+    EXPECT_TRUE(second.commit()) << second.failure();
+  }
+  EXPECT_TRUE(first.commit()) << first.failure();
+  EXPECT_EQ(slurp(path), "first\n");
+  EXPECT_EQ(entries(dir), 1U);
+}
+
+}  // namespace

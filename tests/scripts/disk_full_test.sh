@@ -55,6 +55,16 @@ in_small_disk "'$zorka' --headless --seed 1 --keys long.keys --stream small/game
 grep -q "small/game.bin: cannot write: No space left on device" "$tmp/err" || fail "stream: $(cat "$tmp/err")"
 [[ $(grep -cv '^\.\.\?$\|^\.fill$' "$tmp/names") == 0 ]] || fail "a stream that did not fit left files: $(cat "$tmp/names")"
 
+# A disk with no room at all: the recording never gets its header, so no
+# file is left to block the name, and the message says nothing was recorded.
+in_small_disk "head -c 8192 /dev/zero >small/.rest 2>/dev/null;
+  '$zorka' --headless --seed 1 --keys long.keys --record small/game.zrk 2>err; echo \$? >status; ls -a small >names"
+[[ $(cat "$tmp/status") == 2 ]] || fail "a recording onto a full disk gives exit status $(cat "$tmp/status"), not 2"
+grep -q "^zorka: small/game.zrk: cannot write: No space left on device; nothing was recorded$" "$tmp/err" ||
+  fail "not the one line saying nothing was recorded: $(cat "$tmp/err")"
+[[ $(grep -cv '^\.\.\?$\|^\.fill$\|^\.rest$' "$tmp/names") == 0 ]] ||
+  fail "a recording that got no header left files: $(cat "$tmp/names")"
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1

@@ -15,9 +15,10 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The most zorka reads of a key script or a recording: room for some 500,000
-// recorded keys (a won game takes about a thousand), so only something that
-// is no game's file (a device, a mistake) reaches it.
+// The most zorka reads of a key script or a recording: some 16 million keys
+// of a script, 349,521 recorded keys (a won game takes about a thousand).
+// The recording writer stops at the same size, so every recording it writes
+// reads back.
 inline constexpr std::size_t kInputLimitBytes = std::size_t{16} << 20;
 
 // Reads `path` piece by piece, handing each piece to `take`; throws FileError

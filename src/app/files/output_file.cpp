@@ -1,9 +1,12 @@
 #include "app/files/output_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,12 +18,17 @@
 
 #include "app/files/file_io.hpp"
 #include "app/files/shown_text.hpp"
+#include "app/files/standard_output.hpp"
 
 namespace zorka::app {
 namespace {
 
 std::string exists_message(const std::string& path) {
   return shown(path) + ": the file exists; not overwriting it (choose another name)";
+}
+
+std::string symlink_message(const std::string& path) {
+  return shown(path) + ": is a symbolic link; not writing through it (name the file itself)";
 }
 
 mode_t creation_mode() {
@@ -34,6 +42,44 @@ mode_t creation_mode() {
 std::string temporary_pattern(const std::string& path) {
   const std::filesystem::path target(path);
   return (target.parent_path() / ("." + target.filename().string() + ".zorka-XXXXXX")).string();
+}
+
+// True when `name` is one of the temporary names temporary_pattern makes
+// for the file `base`: "." + base + ".zorka-" and six letters or digits.
+bool is_temporary_of(std::string_view name, const std::string& base) {
+  const std::string prefix = "." + base + ".zorka-";
+  if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+  const std::string_view tail = name.substr(prefix.size());
+  return std::all_of(tail.begin(), tail.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// Removes the temporary files that earlier exports of `path` left behind
+// when they were killed outright (kill -9, a power cut). An export in
+// progress holds a lock on its temporary file, so only the abandoned ones,
+// which nobody locks, are taken; and only ordinary files of this user.
+void remove_stale_temporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string base = target.filename().string();
+  if (base.empty()) return;
+  const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!is_temporary_of(entry->d_name, base)) continue;
+    const std::string candidate = (std::filesystem::path(folder) / entry->d_name).string();
+    const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(candidate.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      ::unlink(candidate.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 // The temporary files of the exports in progress, for a signal that ends the
@@ -100,6 +146,8 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
   if (path_ == "-") {
     fd_ = STDOUT_FILENO;
     owned_ = false;
+    // Standard output was closed: nothing written to it can arrive.
+    if (standard_output_closed()) fail("cannot write", EBADF);
     return;
   }
   struct stat link {};
@@ -107,7 +155,11 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
   if (exists && kind_ == OutputKind::new_name) throw FileError(exists_message(path_));
   if (exists) {
     struct stat target {};
-    if (::stat(path_.c_str(), &target) != 0) throw FileError(shown(path_) + ": " + std::strerror(errno));
+    if (::stat(path_.c_str(), &target) != 0) {
+      // A link to nothing is still a link, refused as the others are.
+      if (S_ISLNK(link.st_mode)) throw FileError(symlink_message(path_));
+      throw FileError(shown(path_) + ": " + std::strerror(errno));
+    }
     if (S_ISDIR(target.st_mode)) throw FileError(shown(path_) + ": is a directory");
     if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode)) {
       // A device or a pipe: written in place, as it goes.
@@ -115,9 +167,7 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
       if (fd_ < 0) throw FileError(shown(path_) + ": cannot open: " + std::strerror(errno));
       return;
     }
-    if (S_ISLNK(link.st_mode)) {
-      throw FileError(shown(path_) + ": is a symbolic link; not writing through it (name the file itself)");
-    }
+    if (S_ISLNK(link.st_mode)) throw FileError(symlink_message(path_));
     if (!S_ISREG(target.st_mode)) throw FileError(shown(path_) + ": not an ordinary file; not replacing it");
     mode_ = target.st_mode & 07777;  // the file that is replaced keeps its permissions
   }
@@ -125,14 +175,31 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno == EEXIST) throw FileError(exists_message(path_));
     if (fd_ < 0) throw FileError(shown(path_) + ": cannot create: " + std::strerror(errno));
+    created_ = true;
     return;
   }
-  std::string pattern = temporary_pattern(path_);
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw FileError(shown(path_) + ": cannot create: " + std::strerror(errno));
-  temporary_ = name.data();
+  remove_stale_temporaries(path_);
+  const std::string pattern = temporary_pattern(path_);
+  // The lock says the temporary is in use. Another run that cleans up
+  // between its creation and the lock may have taken it: then it is made
+  // again.
+  for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) throw FileError(shown(path_) + ": cannot create: " + std::strerror(errno));
+    // A file system without locks has no cleaning either: the file is used.
+    const bool locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    const bool lockless = !locked && errno != EWOULDBLOCK;
+    struct stat held {};
+    if (lockless || (locked && ::fstat(fd_, &held) == 0 && held.st_nlink > 0)) {
+      temporary_ = name.data();
+      break;
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ < 0) throw FileError(shown(path_) + ": cannot create its temporary file");
   keep_temporary(temporary_);
 }
 
@@ -146,6 +213,20 @@ void OutputFile::remove_temporary() {
   ::unlink(temporary_.c_str());
   forget_temporary(temporary_);
   temporary_.clear();
+}
+
+void OutputFile::discard() {
+  if (!created_ || fd_ < 0) return;
+  // Only the file this object made: not one that has taken its name since.
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino) {
+    ::unlink(path_.c_str());
+  }
+  ::close(fd_);
+  fd_ = -1;
+  created_ = false;
 }
 
 void OutputFile::fail(const std::string& what, int error) {

@@ -44,6 +44,9 @@ class OutputFile {
   void write(std::string_view bytes);
   // Puts what was written on the disk (journal; a no-op otherwise).
   void sync();
+  // A journal that holds nothing worth keeping (its first write failed):
+  // closes it and removes the file it made, so that its name is free again.
+  void discard();
   // Finishes the output: an export moves into place under its name. Returns
   // false, with failure() set, when anything went wrong; nothing is left then.
   bool commit();
@@ -63,6 +66,7 @@ class OutputFile {
   int fd_ = -1;
   mode_t mode_ = 0;  // the permissions of the file an export replaces
   bool owned_ = true;
+  bool created_ = false;  // a journal that this object made under its name
   bool committed_ = false;
   std::string failure_;
 };

@@ -1,5 +1,6 @@
 #include "app/files/standard_output.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +12,31 @@
 #include "app/files/file_io.hpp"
 
 namespace zorka::app {
+namespace {
+
+bool g_stdout_closed = false;
+
+}  // namespace
+
+bool fill_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) g_stdout_closed = true;
+    // The lowest free descriptor is the closed one: /dev/null lands there.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened == fd) continue;
+    if (opened >= 0) ::close(opened);
+    return false;
+  }
+  return true;
+}
+
+bool standard_output_closed() { return g_stdout_closed; }
 
 void write_stdout(std::string_view bytes) {
+  if (g_stdout_closed && !bytes.empty()) {
+    throw FileError(std::string("standard output: cannot write: ") + std::strerror(EBADF));
+  }
   // Whatever the C and C++ streams hold goes first, in order.
   std::cout.flush();
   std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "app/files/output_file.hpp"
 #include "app/files/screen_png.hpp"
 #include "app/files/standard_output.hpp"
+#include "app/modes/stop_signals.hpp"
 #include "app/recorder/recording_session.hpp"
 #include "app/recorder/recording_writer.hpp"
 #include "app/recording/recording_file.hpp"
@@ -46,6 +47,10 @@ int run_headless_mode(const Options& options) {
   if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
   const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
 
+  // From here on a stopping signal ends the game at its next wait, so that
+  // the recording is closed properly and no export is left half made.
+  const StopSignals stop_signals;
+
   // The outputs: the stream and the picture first, the recording last, so
   // that a failure to make any of them leaves nothing behind.
   std::optional<OutputFile> stream_file;
@@ -69,7 +74,7 @@ int run_headless_mode(const Options& options) {
     machine.add_block_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
-  headless::ScriptDriver driver(script);
+  StoppableScriptDriver driver(script);
   GameRun run(machine, driver, recording ? replay_texts(*recording, options.language) : play_texts(options));
   std::optional<ReplayChecker> checker;
   if (recording) checker.emplace(*recording, run.game, [&driver] { return driver.taken(); });
@@ -82,17 +87,25 @@ int run_headless_mode(const Options& options) {
   session.reset();
   if (checker) status = checker->finish(game_ended, status);
   if (writer) writer->sync();
+  // A run stopped by a signal keeps only its recording, which says so.
+  if (const int sig = StopSignals::received(); sig != 0) {
+    if (writer && !writer->failure().empty()) throw FileError(writer->failure());
+    return exit_after_signal(sig);
+  }
   machine.flush_blocks();
   if (stream) stream->flush();
-  // A stream or picture of a replay that disagreed with its recording is not kept.
-  if (stream_file && status != kExitReplayMismatch && !stream_file->commit()) throw FileError(stream_file->failure());
+  // The exports take their names last, once everything else has gone well:
+  // a replay that disagreed with its recording, a recording that failed or
+  // a screen that could not be printed leaves none of them behind.
+  const bool keep_exports = status != kExitReplayMismatch;
+  if (writer && !writer->failure().empty()) throw FileError(writer->failure());
   if (options.print_screen) write_stdout(machine.screen.text());
-  if (png_file && status != kExitReplayMismatch) {
+  if (png_file && keep_exports) {
     // Blinking text in its visible phase, so the picture shows everything.
     png_file->write(encode_png(shared::render_screen(machine.screen, shared::BlinkPhase::shown)));
-    if (!png_file->commit()) throw FileError(png_file->failure());
   }
-  if (writer && !writer->failure().empty()) throw FileError(writer->failure());
+  if (stream_file && keep_exports && !stream_file->commit()) throw FileError(stream_file->failure());
+  if (png_file && keep_exports && !png_file->commit()) throw FileError(png_file->failure());
   if (checker && checker->desync()) {
     write_error(recording_message(options.replay_file, *checker->desync()));
   } else if (recording && recording->cut) {

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/files/file_io.hpp"
-#include "app/files/shown_text.hpp"
 #include "app/files/standard_output.hpp"
 #include "app/frontends.hpp"
 #include "app/modes/replay_mode.hpp"
@@ -53,10 +52,7 @@ int run_play_mode(const Options& options) {
   if (status != kExitHangUp) {
     std::string line =
         "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " + std::to_string(seed);
-    if (writer) {
-      line += " (recorded to " + shown(writer->path()) +
-              (interrupted ? "; the game was cut short, so the recording ends there)" : ")");
-    }
+    if (writer) line += writer->farewell_note(interrupted);
     write_stdout(line + "\n");
   }
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
