@@ -21,6 +21,8 @@ enum class Language : std::uint8_t { ja, en };
 // Every text of the game, in the order the screens use them.
 // clang-format off
 #define ZORKA_TEXT_IDS(X) \
+  /* while the maze is made, before the title */ \
+  X(MAP_MAKING) \
   /* title screen and ability entry */ \
   X(TITLE_SERIES) X(TITLE_NAME) X(TITLE_CHAPTER) X(TITLE_CREDIT) X(ABILITY_RULE) X(ABILITY_RANGE) \
   X(ABILITY_INTELLECT) X(ABILITY_STAMINA) X(ABILITY_FORTUNE) \

@@ -10,6 +10,8 @@ using enum TextId;
 constinit const TextSet japanese_texts(
     Language::ja, "ja",
     {
+        {MAP_MAKING, "マップ作成中"_sj},
+
         {TITLE_SERIES, "ミルトラン・"_sj},
         {TITLE_NAME, "「ゾルカ」"_sj},
         {TITLE_CHAPTER, "　第２章"_sj},

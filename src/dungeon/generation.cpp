@@ -2,14 +2,13 @@
 // with random items, then a few fixed squares. The whole maze follows from
 // the random seed, so the order of the draws matters.
 #include "core/game.hpp"
-#include "text/sjis.hpp"
 
 namespace zorka {
 
 void Game::generate_dungeon() {
   lib.locate(20, 10);
   lib.set_color(platform::MODE_BLINK, 7);
-  lib.print("マップ作成中"_sj);
+  lib.print(text(TextId::MAP_MAKING));
 
   for (auto& column : dungeon) {
     column.fill(CELL_WALL);

@@ -61,9 +61,7 @@ void check_options(const app::Options& options) {
       FUZZ_CHECK(options.keys_file.empty() != options.replay_file.empty());
       FUZZ_CHECK(options.record_file.empty() || options.replay_file.empty());
       break;
-    case app::Action::asciicast:
-      FUZZ_CHECK(!options.replay_file.empty() && !options.asciicast_file.empty());
-      break;
+    case app::Action::asciicast: FUZZ_CHECK(!options.replay_file.empty() && !options.asciicast_file.empty()); break;
     case app::Action::maze: FUZZ_CHECK(options.maze.has_value()); break;
     case app::Action::play:
       // Options of headless runs only are refused, never ignored.

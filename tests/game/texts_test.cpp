@@ -38,6 +38,7 @@ constexpr int kRow = 80;
 // columns (left block 0..39, right block 40..59, notice and trap count from
 // column 60, the notice 18 columns wide).
 const Field kFields[] = {
+    {MAP_MAKING, 20, 12},           // the original's width; it stays until the title screen clears it
     {TITLE_SERIES, 12, kRow - 12},  // the three pieces together: see below
     {TITLE_NAME, 12, kRow - 12},
     {TITLE_CHAPTER, 12, kRow - 12},

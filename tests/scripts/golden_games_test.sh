@@ -39,8 +39,26 @@ for game in "${games[@]}"; do
   grep -q "line $line" "$tmp/err" || fail "${file##*/}: the mismatch does not name line $line: $(cat "$tmp/err")"
 done
 
+# The same games shown in English: the replay still agrees (the game state is
+# the same in every language), reaches the English ending, and the console
+# stream holds no byte above 7Fh: no text is left in Shift-JIS.
+english=(
+  "won_game.zrec|At long last, you have reached the exit."
+  "death_game.zrec|You ran out of strength and died before reaching the exit."
+)
+for game in "${english[@]}"; do
+  file=$data/${game%%|*} ending=${game#*|}
+  "$zorka" --headless --replay "$file" --lang en --stream "$tmp/stream" --screen >"$tmp/screen" 2>"$tmp/err"
+  status=$?
+  ((status == 0)) || fail "${file##*/} in English: replay exited $status: $(cat "$tmp/err")"
+  head -1 "$tmp/screen" | grep -qF "Bye-bye-kiiin!" || fail "${file##*/} in English: not at the farewell"
+  grep -qF "$ending" "$tmp/stream" || fail "${file##*/} in English: the stream lacks the ending '$ending'"
+  high=$(LC_ALL=C grep -c $'[\x80-\xff]' "$tmp/stream")
+  ((high == 0)) || fail "${file##*/} in English: $high line(s) of the stream hold bytes above 7Fh"
+done
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "both regression games replay to their endings, and a changed checkpoint is caught"
+echo "both regression games replay to their endings in both languages, and a changed checkpoint is caught"

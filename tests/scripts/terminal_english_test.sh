@@ -31,19 +31,19 @@ keys Enter
 
 wait_for " COMMAND ?" || exit 1
 expect_at "------ PLAYER's STATUS ------" 0 2
-expect_at "Birthday suit" 8 9
-expect_at "This game's world" 60 10
+expect_at "Birthday Suit" 8 9
+expect_at "Any resemblance to" 60 10
 expect_at "6:Go east" 36 19
 [[ $(pane_format '#{cursor_y} #{cursor_x}') == "21 10" ]] || fail "cursor not behind ' COMMAND ?': $(pane_format '#{cursor_y} #{cursor_x}')"
 
 keys 2
-wait_for "Dim Slime appears!" || exit 1
-expect_at "Dim Slime appears!" 0 18
+wait_for "Dim Slime appeared!" || exit 1
+expect_at "Dim Slime appeared!" 0 18
 keys Space
 wait_for "< COMMAND LIST >" || exit 1
-expect_at "3:ice spell" 25 19
+expect_at "3:Ice spell" 25 19
 keys 1
-wait_for "You attack:" || exit 1
+wait_for "You attacked:" || exit 1
 wait_for "Please press RETURN" || exit 1
 expect_at "You hit Dim Slime for" 0 22
 
