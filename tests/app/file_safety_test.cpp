@@ -375,8 +375,9 @@ TEST_F(FileSafety, AStoppingSignalClosesAHeadlessRecording) {
     std::filesystem::remove(record);
     const std::string binary = binary_path();
     const std::string keys = dir_.file("long.keys");
-    std::vector<char*> argv;
     std::vector<std::string> args{binary, "--headless", "--seed", "1", "--keys", keys, "--record", record};
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     // The signals as a user's shell leaves them: taken by default, not ignored.

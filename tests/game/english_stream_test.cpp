@@ -13,8 +13,8 @@
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/machine.hpp"
-#include "support/soak_bot.hpp"
 #include "support/game_keys.hpp"
+#include "support/soak_bot.hpp"
 
 namespace {
 
