@@ -38,8 +38,8 @@ TEST(RecordingWriter, AGameTooLongForTheReaderIsRecordedUpToTheLimitAndReadsBack
     note = writer.farewell_note(false);
   }
   EXPECT_LE(std::filesystem::file_size(path), zorka::app::kInputLimitBytes);
-  EXPECT_GT(recorded, 300000U);
-  EXPECT_LT(recorded, kPlayed);
+  // The figure the README and the manual page give.
+  EXPECT_EQ(recorded, 349521U);
   EXPECT_NE(failure.find("the recording is full"), std::string::npos) << failure;
   EXPECT_NE(failure.find("up to key " + std::to_string(recorded)), std::string::npos) << failure;
   EXPECT_NE(note.find("up to key " + std::to_string(recorded)), std::string::npos) << note;

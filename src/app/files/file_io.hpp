@@ -15,8 +15,8 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The most zorka reads of a key script or a recording: some 16 million keys
-// of a script, 349,521 recorded keys (a won game takes about a thousand).
+// The most zorka reads of a key script or a recording: 16,777,216 keys of a
+// script, 349,521 recorded keys (a won game takes about a thousand).
 // The recording writer stops at the same size, so every recording it writes
 // reads back.
 inline constexpr std::size_t kInputLimitBytes = std::size_t{16} << 20;
