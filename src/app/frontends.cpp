@@ -19,7 +19,10 @@ namespace {
 // The keyboard protocol is on for replays too: their viewer's keys (q)
 // arrive as characters either way.
 std::unique_ptr<live::Frontend> open_terminal(const Options& options) {
-  return terminal::open_terminal(terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute});
+  // A replay has no game to lose; a continued game is recorded.
+  const bool recorded = !options.record_file.empty() || !options.continue_file.empty() || !options.replay_file.empty();
+  return terminal::open_terminal(
+      terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute, .recorded = recorded});
 }
 #endif
 #ifdef ZORKA_HAVE_WINDOW
