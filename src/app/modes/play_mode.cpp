@@ -71,7 +71,9 @@ int run_play_mode(const Options& options) {
   }
   // Below the farewell, on the normal screen: how to play this maze again,
   // or how to go on with the game that was cut short.
-  if (outcome.status != kExitHangUp) {
+  // A terminal that hung up has nobody left to read it; a closed window's
+  // player still has the terminal it was started from.
+  if (outcome.status != kExitHangUp || frontend_entry.name != "terminal") {
     std::string line =
         "zorka: this was maze " + std::to_string(seed) + "; play it again with --seed " + std::to_string(seed);
     if (writer) {
