@@ -137,8 +137,8 @@ TEST(Continue, InAnotherLanguageTheStateStillHoldsAndTheScreensAreTheRecordings)
     const TwoRuns runs = record_and_continue(dir, name, 200, c.recorded, c.continued);
     ASSERT_EQ(runs.second.status, zorka::kExitKeysRanOut) << runs.second.err;
     write_file(dir.file("keys"), kKeys);
-    const auto one = run_zorka({"--headless", "--seed", std::to_string(kSeed), "--lang", c.continued, "--keys",
-                                dir.file("keys"), "--screen"});
+    const auto one = run_zorka(
+        {"--headless", "--seed", std::to_string(kSeed), "--lang", c.continued, "--keys", dir.file("keys"), "--screen"});
     EXPECT_EQ(runs.second.out, one.out);  // played on in the language asked for
 
     const Recording recording = parsed(runs.text);
@@ -161,9 +161,9 @@ TEST(Continue, WhatCannotGoOnIsRefusedWithOneLineAndTheFileUntouched) {
   TempDir dir;
   const std::string base = dir.file("base.zrec");
   write_file(dir.file("keys"), kKeys.substr(0, 200));
-  ASSERT_EQ(run_zorka({"--headless", "--seed", std::to_string(kSeed), "--keys", dir.file("keys"), "--record", base})
-                .status,
-            zorka::kExitKeysRanOut);
+  ASSERT_EQ(
+      run_zorka({"--headless", "--seed", std::to_string(kSeed), "--keys", dir.file("keys"), "--record", base}).status,
+      zorka::kExitKeysRanOut);
   const std::string text = slurp(base);
   write_file(dir.file("whole"), whole_game_keys());
   const std::string over = dir.file("over.zrec");
@@ -208,8 +208,7 @@ TEST(Continue, WhatCannotGoOnIsRefusedWithOneLineAndTheFileUntouched) {
   EXPECT_EQ(locked.err, "zorka: " + base + ": the game is being recorded by another running zorka\n");
   EXPECT_EQ(slurp(base), text);
   ::close(held);
-  EXPECT_EQ(run_zorka({"--headless", "--continue", base, "--keys", dir.file("keys")}).status,
-            zorka::kExitKeysRanOut);
+  EXPECT_EQ(run_zorka({"--headless", "--continue", base, "--keys", dir.file("keys")}).status, zorka::kExitKeysRanOut);
 }
 
 TEST(Continue, AFailedWriteTakesBackOnlyItsOwnLine) {
@@ -220,9 +219,9 @@ TEST(Continue, AFailedWriteTakesBackOnlyItsOwnLine) {
   const std::string path = dir.file("game.zrec");
   write_file(dir.file("first"), kKeys.substr(0, 200));
   write_file(dir.file("rest"), kKeys.substr(200));
-  ASSERT_EQ(run_zorka({"--headless", "--seed", std::to_string(kSeed), "--keys", dir.file("first"), "--record", path})
-                .status,
-            zorka::kExitKeysRanOut);
+  ASSERT_EQ(
+      run_zorka({"--headless", "--seed", std::to_string(kSeed), "--keys", dir.file("first"), "--record", path}).status,
+      zorka::kExitKeysRanOut);
   const std::string before = slurp(path);
   // A shell's ulimit -f counts blocks of 512 bytes.
   const std::size_t blocks = before.size() / 512 + 3;

@@ -56,7 +56,7 @@ keys y
 wait_exit 5 || fail "y did not switch the continued game off"
 poll_until 5 shows_joined "go on with it with zorka --continue $game)" || fail "the continued game's farewell line does not name the command"
 
-grep -q '^# continued .* UTC in the terminal$' "$game" || fail "no continuation note: $(grep '^#' "$game")"
+grep -q '^# continued .* UTC in the terminal frontend$' "$game" || fail "no continuation note: $(grep '^#' "$game")"
 # The file is one recording: the game of the keys 4 and 5 played in one run.
 printf 45 >"$tmp/keys"
 "$zorka" --headless --seed 3 --keys "$tmp/keys" --record "$tmp/one.zrk" --screen >"$tmp/one.screen"

@@ -33,7 +33,7 @@ game_ends 3
 [[ $status == 129 ]] || fail "closing the continued game's window gave '$status', not 129"
 [[ -s $tmp/game.err ]] && fail "stderr was not empty: $(cat "$tmp/game.err")"
 
-grep -q '^# continued .* UTC in the window$' "$tmp/game.rec" || fail "no continuation note: $(grep '^#' "$tmp/game.rec")"
+grep -q '^# continued .* UTC in the window frontend$' "$tmp/game.rec" || fail "no continuation note: $(grep '^#' "$tmp/game.rec")"
 "$zorka" --headless --replay "$tmp/game.rec" --png "$tmp/replayed.png" >/dev/null 2>"$tmp/replay.err"
 status=$?
 [[ $status == 3 ]] || fail "the continued recording replayed with exit status $status: $(cat "$tmp/replay.err")"

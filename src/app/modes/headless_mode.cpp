@@ -79,7 +79,7 @@ int run_headless_mode(const Options& options) {
   const Recording* recording = continued ? &continued->recording : replayed ? &*replayed : nullptr;
   plan.recording = recording;
   plan.use = continued ? RecordingUse::continue_ : replayed ? RecordingUse::check : RecordingUse::none;
-  plan.continuation_note = continuation_note("headless frontend");
+  plan.continuation_note = continuation_note("headless");
   plan.texts = recording ? &replay_texts(*recording, options.language) : &play_texts(options);
   const GameOutcome outcome = run_plan(machine, plan);
   const int status = outcome.status;

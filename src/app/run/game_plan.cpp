@@ -73,7 +73,7 @@ std::string continuation_note(std::string_view frontend) {
   std::tm utc{};
   char when[32] = "an unknown time";
   if (::gmtime_r(&now, &utc) != nullptr) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  return "# continued " + std::string(when) + " in the " + std::string(frontend) + "\n";
+  return "# continued " + std::string(when) + " in the " + std::string(frontend) + " frontend\n";
 }
 
 GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
