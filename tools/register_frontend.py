@@ -2,9 +2,10 @@
 """Registers a frontend in a copy of src/app/frontends.cpp exactly as a
 Markdown page shows it, so that the page's registration steps are the ones
 that are built and tested. The page's code block that starts with the
-comment `// src/app/frontends.cpp` holds #include lines, which go after the
-file's last #include line, and table lines, which go before the table's
-headless entry.
+comment `// src/app/frontends.cpp` holds #include lines, which go right
+after the file's own header (before every other include, so that a header
+that does not include what it uses fails to build), and table lines, which
+go before the table's headless entry.
 
 Usage: tools/register_frontend.py PAGE.md FRONTENDS_CPP OUTPUT
 """
@@ -34,16 +35,13 @@ def main():
     includes = [line for line in block if line.startswith("#include")]
     entries = [line for line in block if line.strip() and not line.startswith("#include")]
     lines = pathlib.Path(source).read_text(encoding="utf-8").splitlines()
-    last_include = max(i for i, line in enumerate(lines) if line.startswith("#include"))
-    # The include sits inside no #ifdef: after the #endif that closes the last one.
-    while last_include + 1 < len(lines) and lines[last_include + 1].startswith("#endif"):
-        last_include += 1
+    own_header = next(i for i, line in enumerate(lines) if line.startswith("#include"))
     headless = [i for i, line in enumerate(lines) if line.strip().startswith('{"headless"')]
     if not headless or not includes or not entries:
         print(f"register_frontend: nothing to register, or no headless entry in {source}", file=sys.stderr)
         return 1
     lines[headless[0]:headless[0]] = entries
-    lines[last_include + 1:last_include + 1] = includes
+    lines[own_header + 1:own_header + 1] = includes
     pathlib.Path(output).parent.mkdir(parents=True, exist_ok=True)
     pathlib.Path(output).write_text("\n".join(lines) + "\n", encoding="utf-8")
     return 0
