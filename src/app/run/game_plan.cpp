@@ -37,13 +37,19 @@ class ContinuingDriver : public machine::Driver {
 
  private:
   machine::Driver& current(machine::Machine& machine) {
-    if (!after_ && replayed_()) after_ = open_(machine);
+    // Opened once only, even should the opener come back here: a second
+    // opening would write the continuation note twice.
+    if (!opened_ && replayed_()) {
+      opened_ = true;
+      after_ = open_(machine);
+    }
     return after_ ? *after_ : static_cast<machine::Driver&>(replay_);
   }
 
   headless::ScriptDriver replay_;
   std::function<bool()> replayed_;
   DriverOpener open_;
+  bool opened_ = false;
   std::unique_ptr<machine::Driver> after_;
 };
 
