@@ -121,8 +121,9 @@ GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
                              [&](machine::Machine& on) {
                                // The note goes in before the first new key, and only once the
                                // recorded game has been replayed as it was.
-                               if (plan.sink)
+                               if (plan.sink) {
                                  session.emplace(run.game, *plan.sink, plan.continuation_note, recording->language);
+                               }
                                return plan.driver(on);
                              });
   }
