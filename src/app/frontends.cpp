@@ -1,3 +1,5 @@
+// The table of frontends this zorka was built with, and how each is opened
+// from the command line's options.
 #include "app/frontends.hpp"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The one run path: the driver a plan asks for, the recorder and the replay
+// checker on the library's key hook, and the continuation of a recorded game.
 #include "app/run/game_plan.hpp"
 
 #include <ctime>
