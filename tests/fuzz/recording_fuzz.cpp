@@ -9,11 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
