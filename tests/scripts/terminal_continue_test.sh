@@ -67,6 +67,18 @@ cmp -s "$tmp/one.screen" "$tmp/replay.screen" || fail "the continued recording e
 diff <(grep -v '^#' "$tmp/one.zrk") <(grep -v '^#' "$game") >/dev/null ||
   fail "the continued recording's keys and checkpoints are not those of one run"
 
+# --- a recording that disagrees: one line, the file and the terminal as they were --
+sed 's/^\(key 35 rng=\)\(.\)/\1x\2/; s/rng=x0/rng=1/; s/rng=x[^0]/rng=0/' "$game" >"$tmp/bad.zrk"
+cmp -s "$game" "$tmp/bad.zrk" && fail "the test could not change a checkpoint"
+cp "$tmp/bad.zrk" "$tmp/bad.before"
+keys clear Enter
+run_in_shell "$zorka" --continue "$tmp/bad.zrk"
+wait_exit 10 || fail "a recording that disagrees did not end the run"
+wait_for "exit=4" 5 || fail "a recording that disagrees did not give exit status 4"
+shows "in another state than recorded" || fail "no line on the disagreement: $(screen_text)"
+cmp -s "$tmp/bad.zrk" "$tmp/bad.before" || fail "a refused continuation changed the file"
+expect_sane_terminal "a refused continuation"
+
 # --- kill -9 during the continued part ------------------------------------------
 keys clear Enter
 run_in_shell "$zorka" --continue "$game"
