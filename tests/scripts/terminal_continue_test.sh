@@ -3,7 +3,8 @@
 # names the command that continues it; `zorka --continue` brings the game
 # back where it stopped and appends to the same file, which then replays as
 # the game played in one run; while it runs, the file is locked; a kill -9
-# leaves a recording that replays up to its last whole key. Without a
+# leaves a recording that replays up to its last whole key; it goes on in
+# another language. Without a
 # recording the power switch says that the game will be lost.
 # Usage: bash terminal_continue_test.sh path/to/zorka
 zorka=$1
@@ -99,5 +100,27 @@ printf ' ' >"$tmp/space"
 "$zorka" --headless --continue "$game" --keys "$tmp/space" >/dev/null 2>"$tmp/err"
 status=$?
 [[ $status -eq 3 ]] || fail "the killed game does not continue (exit $status): $(cat "$tmp/err")"
+
+# --- in another language --------------------------------------------------------
+keys clear Enter
+run_in_shell "$zorka" --continue "$game" --lang en
+wait_for "But that was a naive idea." 10 || fail "the game continued with --lang en is not shown in English"
+wait_for "Please press RETURN" || exit 1
+keys Enter
+wait_for "He was at a loss." || fail "the game continued in English does not go on"
+keys C-q
+wait_for "Switch zorka off?" || exit 1
+keys y
+wait_exit 5 || fail "y did not switch the English game off"
+# Its state checkpoints hold in the recording's language, and its screens
+# are those of the same keys played in one run.
+printf '454 \r' >"$tmp/keys"
+for lang in ja en; do
+  "$zorka" --headless --seed 3 --keys "$tmp/keys" --lang "$lang" --screen >"$tmp/one.$lang"
+  "$zorka" --headless --replay "$game" --lang "$lang" --screen >"$tmp/replay.$lang" 2>"$tmp/err"
+  status=$?
+  [[ $status -eq 3 && ! -s $tmp/err ]] || fail "the recording continued in English does not replay in $lang (exit $status): $(cat "$tmp/err")"
+  cmp -s "$tmp/one.$lang" "$tmp/replay.$lang" || fail "the recording continued in English replays in $lang to another screen"
+done
 
 finish
