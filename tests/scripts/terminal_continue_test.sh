@@ -4,7 +4,7 @@
 # back where it stopped and appends to the same file, which then replays as
 # the game played in one run; while it runs, the file is locked; a kill -9
 # leaves a recording that replays up to its last whole key; it goes on in
-# another language. Without a
+# another language; a recording that disagrees is refused. Without a
 # recording the power switch says that the game will be lost.
 # Usage: bash terminal_continue_test.sh path/to/zorka
 zorka=$1
