@@ -60,6 +60,10 @@ const FrontendEntry& find_frontend(std::string_view name) {
     names += names.empty() ? "" : ", ";
     names += entry.name;
   }
+  // The optional ones are known by name even where they were not built.
+  if (name == "terminal" || name == "window") {
+    throw UsageError("this zorka was built without the " + std::string(name) + " frontend (it has " + names + ")");
+  }
   throw UsageError("this zorka has no frontend named '" + shown(name) + "' (it has " + names + ")");
 }
 
