@@ -2,8 +2,8 @@
 // line's options (or refused, where this build left it out).
 #include "app/frontends.hpp"
 
-#include <array>
 #include <string>
+#include <string_view>
 
 #include "app/files/shown_text.hpp"
 #include "frontend/headless/headless_frontend.hpp"
