@@ -1,4 +1,6 @@
-#include "app/modes/headless_mode.hpp"
+// --headless: a key script, a recording, or a recording and then a key script,
+// run on the headless frontend, with the stream, screen and picture it asks for.
+#include "app/modes/modes.hpp"
 
 #include <ctime>
 #include <memory>
@@ -8,12 +10,12 @@
 #include "app/files/output_file.hpp"
 #include "app/files/screen_png.hpp"
 #include "app/files/standard_output.hpp"
+#include "app/frontends.hpp"
 #include "app/modes/stop_signals.hpp"
-#include "app/recorder/recording_session.hpp"
 #include "app/recorder/recording_writer.hpp"
 #include "app/recording/recording_file.hpp"
-#include "app/replay/replay_check.hpp"
-#include "core/run_game.hpp"
+#include "app/run/continued_recording.hpp"
+#include "app/run/game_plan.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 
@@ -42,10 +44,13 @@ class StreamOut {
 }  // namespace
 
 int run_headless_mode(const Options& options) {
-  // A replay is the recording's keys as the script, from the recording's seed.
-  std::optional<Recording> recording;
-  if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
-  const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
+  // A replay is the recording's keys, checked; a continued game is the
+  // recording's keys and then the script's, appended to the recording.
+  std::optional<ContinuedRecording> continued;
+  if (!options.continue_file.empty()) continued.emplace(options.continue_file);
+  std::optional<Recording> replayed;
+  if (!options.replay_file.empty()) replayed = load_recording(options.replay_file);
+  const std::string script = options.keys_file.empty() ? std::string() : read_file(options.keys_file);
 
   // From here on a stopping signal ends the game at its next wait, so that
   // the recording is closed properly and no export is left half made.
@@ -59,14 +64,11 @@ int run_headless_mode(const Options& options) {
   // cannot be written is refused before the game runs.
   std::optional<OutputFile> png_file;
   if (!options.png_file.empty()) png_file.emplace(options.png_file, OutputKind::replaceable);
-  std::optional<RecordingWriter> writer;
-  if (!options.record_file.empty()) writer.emplace(options.record_file);
+  std::optional<RecordingWriter> new_writer;
+  if (!options.record_file.empty()) new_writer.emplace(options.record_file);
+  RecordingWriter* writer = continued ? &continued->writer : new_writer ? &*new_writer : nullptr;
 
   machine::Machine machine;
-  // The clock's low 8 bits pick the maze, as in live play.
-  machine.clock.seconds = recording      ? recording->seed
-                          : options.seed ? *options.seed
-                                         : static_cast<std::int64_t>(std::time(nullptr));
   std::optional<StreamOut> stream;
   if (stream_file) {
     stream.emplace(*stream_file);
@@ -74,24 +76,26 @@ int run_headless_mode(const Options& options) {
     machine.add_block_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
-  StoppableScriptDriver driver(script);
-  GameRun run(machine, driver, recording ? replay_texts(*recording, options.language) : play_texts(options));
-  std::optional<ReplayChecker> checker;
-  if (recording) checker.emplace(*recording, run.game, [&driver] { return driver.taken(); });
-  std::optional<RecordingSession> session;
-  if (writer) session.emplace(run.game, *writer, static_cast<std::uint8_t>(machine.clock.seconds & 0xFF));
-  int status = run.run();
-  const bool game_ended = run.ended();
-  if (session && game_ended) session->game_ended();
-  if (session && !game_ended) writer->interrupted();
-  session.reset();
-  if (checker) status = checker->finish(game_ended, status);
-  if (writer) writer->sync();
+  const std::unique_ptr<live::Frontend> frontend = find_frontend("headless").open(options);
+  GamePlan plan;
+  // The clock's low 8 bits pick the maze, as in live play.
+  plan.clock_seconds = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
+  plan.driver = [&script](machine::Machine& /*machine*/) { return std::make_unique<StoppableScriptDriver>(script); };
+  plan.replay_device = &frontend->device();
+  plan.sink = writer;
+  const Recording* recording = continued ? &continued->recording : replayed ? &*replayed : nullptr;
+  plan.recording = recording;
+  plan.use = continued ? RecordingUse::continue_ : replayed ? RecordingUse::check : RecordingUse::none;
+  plan.continuation_note = continuation_note("headless");
+  plan.texts = recording ? &replay_texts(*recording, options.language) : &play_texts(options);
+  const GameOutcome outcome = run_plan(machine, plan);
+  const int status = outcome.status;
   // A run stopped by a signal keeps only its recording, which says so.
   if (const int sig = StopSignals::received(); sig != 0) {
     if (writer && !writer->failure().empty()) throw FileError(writer->failure());
     return exit_after_signal(sig);
   }
+
   machine.flush_blocks();
   if (stream) stream->flush();
   // The exports take their names last, once everything else has gone well:
@@ -106,12 +110,13 @@ int run_headless_mode(const Options& options) {
   }
   if (stream_file && keep_exports && !stream_file->commit()) throw FileError(stream_file->failure());
   if (png_file && keep_exports && !png_file->commit()) throw FileError(png_file->failure());
-  if (checker && checker->desync()) {
-    write_error(recording_message(options.replay_file, *checker->desync()));
-  } else if (recording && recording->cut) {
+  const std::string& path = continued ? options.continue_file : options.replay_file;
+  if (outcome.desync) {
+    write_error(recording_message(path, *outcome.desync));
+  } else if (replayed && replayed->cut) {
     // Also when the keys before the cut already end the game: the file is
     // still damaged, and the player should know.
-    write_error(cut_message(options.replay_file, *recording, checker->keys_taken()));
+    write_error(cut_message(path, *replayed, outcome.recorded_keys_taken));
   }
   return status;
 }

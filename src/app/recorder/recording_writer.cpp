@@ -1,6 +1,8 @@
 #include "app/recorder/recording_writer.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/files/shown_text.hpp"
 
@@ -17,6 +19,19 @@ std::size_t last_line_room() {
 
 RecordingWriter::RecordingWriter(std::string path, std::size_t limit)
     : file_(std::move(path), OutputKind::new_name, OutputMode::journal), limit_(limit) {}
+
+RecordingWriter::RecordingWriter(std::string path, Append /*tag*/, std::size_t limit)
+    : file_(std::move(path), OutputKind::replaceable, OutputMode::append), limit_(limit) {
+  // What the file holds already counts: a continued game stops where a
+  // game played in one run would have stopped.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file_.path(), error);
+  if (!error) bytes_ = static_cast<std::size_t>(size);
+}
+
+void RecordingWriter::continued(std::string_view note) {
+  if (recorded_) put(std::string(note));
+}
 
 void RecordingWriter::put(const std::string& line) {
   file_.write(line);
@@ -66,11 +81,15 @@ std::string RecordingWriter::failure() const {
   return {};
 }
 
-std::string RecordingWriter::farewell_note(bool interrupted) const {
+std::string RecordingWriter::farewell_note(bool interrupted, std::string_view continue_command) const {
   if (!recorded_) return " (nothing was recorded)";
   if (full_) return " (recorded to " + shown(path()) + " up to key " + std::to_string(keys_) + ", where it was full)";
-  return " (recorded to " + shown(path()) +
-         (interrupted ? "; the game was cut short, so the recording ends there)" : ")");
+  if (!interrupted) return " (recorded to " + shown(path()) + ")";
+  if (!continue_command.empty()) {
+    return " (recorded to " + shown(path()) + "; the game was cut short: go on with it with " +
+           std::string(continue_command) + ")";
+  }
+  return " (recorded to " + shown(path()) + "; the game was cut short, so the recording ends there)";
 }
 
 }  // namespace zorka::app

@@ -70,7 +70,10 @@ PageEvent next_page_event() {
 
 bool page_wants_stop() { return zorka_page_wants_stop() != 0; }
 
-Session next_session() { return zorka_page_next_session() == 2 ? Session::replay : Session::play; }
+Session next_session() {
+  const int asked = zorka_page_next_session();
+  return asked == 2 ? Session::replay : asked == 3 ? Session::resume : Session::play;
+}
 
 int page_seed() { return zorka_page_seed(); }
 int page_language() { return zorka_page_language(); }

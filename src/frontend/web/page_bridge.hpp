@@ -43,7 +43,7 @@ PageEvent next_page_event();
 bool page_wants_stop();
 
 // What the page asks for next, waiting as long as it takes.
-enum class Session : std::uint8_t { play, replay };
+enum class Session : std::uint8_t { play, replay, resume };
 Session next_session();
 // For a game: the maze asked for in the address (?seed=N), or -1.
 int page_seed();
