@@ -104,7 +104,7 @@ status=$?
 # --- in another language --------------------------------------------------------
 keys clear Enter
 run_in_shell "$zorka" --continue "$game" --lang en
-wait_for "But that was a naive idea." 10 || fail "the game continued with --lang en is not shown in English"
+wait_for "But he was in for a rude awakening." 10 || fail "the game continued with --lang en is not shown in English"
 wait_for "Please press RETURN" || exit 1
 keys Enter
 wait_for "He was at a loss." || fail "the game continued in English does not go on"
