@@ -59,6 +59,20 @@ TEST(TerminalPlay, LoneEscapeArrivesAfterAShortWait) {
   EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDevice::kEscapeWait + 1ms);
 }
 
+TEST(TerminalPlay, ALateAnswerSentByteByByteTypesNothing) {
+  // xterm's device attributes, arriving long after the start-up questions,
+  // a byte every 30 ms, then a key.
+  Rig rig;
+  const std::string answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
+  auto at = 100ms;
+  for (const char c : answer) {
+    rig.terminal.send(at, std::string(1, c));
+    at += 30ms;
+  }
+  rig.terminal.send(at + 100ms, "7");
+  EXPECT_EQ(rig.lib.read_key(), '7');
+}
+
 TEST(TerminalPlay, OneTapEndsOnePrompt) {
   Rig rig;
   // A prompt straight after a prompt (as after a battle's last hit) waits

@@ -9,7 +9,7 @@
 namespace zorka::terminal {
 
 void TerminalDevice::wait(std::optional<live::Clock::time_point> deadline) {
-  if (decoder_.pending() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
+  if (decoder_.waiting_for_pause() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
   presenter_.wait(deadline);
 }
 
@@ -39,9 +39,9 @@ void TerminalDevice::poll(std::vector<live::Event>& events) {
   mice_.clear();
   if (!bytes.empty()) {
     decoder_.feed(bytes, keys_, mice_);
-    if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
+    if (decoder_.waiting_for_pause()) escape_deadline_ = now + kEscapeWait;
   }
-  if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(keys_);
+  if (decoder_.waiting_for_pause() && now >= escape_deadline_) decoder_.expire(keys_);
   for (const KeyEvent& key : keys_) take_key(key, events);
   for (const MouseEvent& mouse : mice_) take_mouse(mouse, events);
 }

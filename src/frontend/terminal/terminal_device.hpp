@@ -22,8 +22,9 @@ class TerminalDevice : public live::Device {
  public:
   // The power switch, a key the game never reads: CTRL+Q.
   static constexpr std::uint8_t kPowerSwitch = 0x11;
-  // How long a lone ESC may wait for the rest of an escape sequence.
-  static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(25);
+  // How long a lone ESC may wait for the rest of an escape sequence: long
+  // enough for the next byte over a slow line, too short to notice.
+  static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(60);
 
   // The presenter must outlive the device.
   explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {
