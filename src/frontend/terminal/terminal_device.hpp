@@ -27,9 +27,7 @@ class TerminalDevice : public live::Device {
   static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(60);
 
   // The presenter must outlive the device.
-  explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {
-    decoder_.set_keyboard_protocol(presenter.keyboard_protocol());
-  }
+  explicit TerminalDevice(Presenter& presenter);
 
   void show(const machine::TextScreen& screen) override { presenter_.show(screen); }
   void bell(const machine::TextScreen& screen) override { presenter_.bell(screen); }
@@ -46,9 +44,14 @@ class TerminalDevice : public live::Device {
  private:
   void take_key(const KeyEvent& key, std::vector<live::Event>& events);
   void take_mouse(const MouseEvent& mouse, std::vector<live::Event>& events);
+  // What the terminal sent while the screen was hidden (too small): the
+  // power switch works there too; the rest goes to the hook, if any.
+  void take_hidden(std::string_view bytes);
 
   Presenter& presenter_;
   KeyDecoder decoder_;
+  KeyDecoder hidden_decoder_;
+  std::function<void(const live::Event&)> hidden_hook_;
   std::vector<KeyEvent> keys_;
   std::vector<MouseEvent> mice_;
   live::Clock::time_point escape_deadline_{};

@@ -26,6 +26,7 @@
 #include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/terminfo_text.hpp"
+#include "frontend/terminal/too_small_message.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
 #include "text/sjis.hpp"
@@ -66,8 +67,8 @@ SCREEN* newterm_of_window_size(const char* type, FILE* output) {
   };
   const std::optional<std::string> lines = saved("LINES");
   const std::optional<std::string> columns = saved("COLUMNS");
-  ::setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
-  ::setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
+  ::setenv("LINES", std::to_string(std::min<int>(size.ws_row, kMaxLines)).c_str(), 1);
+  ::setenv("COLUMNS", std::to_string(std::min<int>(size.ws_col, kMaxColumns)).c_str(), 1);
   SCREEN* screen = ::newterm(type, output, stdin);
   const auto put_back = [](const char* name, const std::optional<std::string>& value) {
     if (value) {
@@ -90,34 +91,6 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Wraps a message into lines of at most `width` columns (ASCII only).
-std::vector<std::string> wrap(std::string_view text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t j = text.find(' ', i);
-    if (j == std::string_view::npos) j = text.size();
-    std::string_view word = text.substr(i, j - i);
-    i = j + 1;
-    while (!word.empty()) {
-      const std::size_t room = static_cast<std::size_t>(width) - (line.empty() ? 0 : line.size() + 1);
-      if (word.size() <= room) {
-        if (!line.empty()) line += ' ';
-        line += word;
-        word = {};
-      } else if (!line.empty()) {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        lines.emplace_back(word.substr(0, static_cast<std::size_t>(width)));
-        word.remove_prefix(static_cast<std::size_t>(width));
-      }
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 }  // namespace
 
 struct TerminalScreen::Impl {
@@ -229,6 +202,15 @@ void TerminalScreen::Impl::start() {
     throw TerminalError(std::string("unknown terminal type '") + type + "' (TERM)");
   }
   ::set_term(screen);
+  if (capability("cup").empty()) {
+    // Refused before anything reaches the terminal: its settings and what
+    // it shows are as they were.
+    ::delscreen(screen);
+    screen = nullptr;
+    close_output();
+    signals.reset();
+    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
+  }
   open = true;
   // ncurses' output is not the terminal, so the terminal's modes are set
   // here: raw, no echo, no newline translation either way.
@@ -239,9 +221,6 @@ void TerminalScreen::Impl::start() {
   raw_mode.c_cc[VMIN] = 1;
   raw_mode.c_cc[VTIME] = 0;
   ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
-  if (capability("cup").empty()) {
-    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
-  }
   alternate_screen = !capability("smcup").empty();
   erase_in_colour = ::tigetflag(const_cast<char*>("bce")) > 0;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   reset = without_padding(capability("sgr0") + capability("cnorm") + capability("rmcup")) + "\r\n";
@@ -391,7 +370,7 @@ void TerminalScreen::Impl::handle_signals() {
 void TerminalScreen::Impl::apply_resize() {
   winsize size{};
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    ::resizeterm(size.ws_row, size.ws_col);
+    ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
   }
   if (erase_in_colour) {
     ::clearok(curscr, TRUE);  // one clear in black, then what is not blank
@@ -523,17 +502,15 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
 
 void TerminalScreen::Impl::draw_too_small() {
   ::werase(stdscr);
-  // Short words, and each size one word, so that it wraps whole even on a
-  // terminal of 20 x 5.
-  const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-                              ". zorka needs " + std::to_string(kMinColumns) + "x" + std::to_string(kMinLines) +
-                              "; please make it larger.";
-  const int width = std::max(1, COLS);
-  const std::vector<std::string> lines = wrap(message, width);
+  // The size as the terminal has it, which may be beyond what curses is told.
+  winsize size{};
+  const bool known = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  const std::vector<std::string> lines =
+      known ? too_small_message(size.ws_col, size.ws_row, COLS, LINES) : too_small_message(COLS, LINES, COLS, LINES);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
-    const int left = std::max(0, (width - static_cast<int>(lines[i].size())) / 2);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), width - left);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), std::max(1, COLS - left));
   }
   set_cursor(false);
   ::wrefresh(stdscr);
@@ -705,9 +682,12 @@ bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
 
 bool TerminalScreen::Impl::confirm_power_off() {
   if (!open) return false;
-  const std::string question = "Switch zorka off? This game ends here. (y/n)";
-  const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
-  const int left = std::max(0, view.fits ? view.left : 0);
+  // Asked over the too-small message too, where it may have to be short.
+  const bool shown = last != nullptr && current_view(*last).fits;
+  const int line = (shown && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
+  const int left = std::max(0, shown ? view.left : 0);
+  std::string question = "Switch zorka off? This game ends here. (y/n)";
+  if (static_cast<int>(question.size()) > COLS - left) question = "Switch off? (y/n)";
   ::wmove(stdscr, line, 0);
   ::wclrtoeol(stdscr);
   mvwaddnstr(stdscr, line, left, question.c_str(), std::max(1, COLS - left));
@@ -742,7 +722,11 @@ bool TerminalScreen::Impl::confirm_power_off() {
     }
   }
   dirty = true;  // the picture comes back whole
-  if (last != nullptr) show(*last, true);
+  if (last != nullptr && current_view(*last).fits) {
+    show(*last, true);
+  } else {
+    draw_too_small();  // the wait for a larger terminal goes on
+  }
   return *answer;
 }
 
