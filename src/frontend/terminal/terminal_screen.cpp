@@ -151,6 +151,9 @@ struct TerminalScreen::Impl {
     return layout_view(LINES, COLS, row_24_in_use(s));
   }
   void handle_signals();
+  // Hands the terminal back, stops the process (SIGTSTP), and takes the
+  // terminal again and repaints once it is continued.
+  void suspend();
   void apply_resize();
   int poll_once(std::optional<Clock::time_point> deadline);
   void show(const machine::TextScreen& s, bool may_block);
@@ -163,6 +166,8 @@ struct TerminalScreen::Impl {
   void send(std::string_view after = {}, bool last = false);
   void close_output();
   [[nodiscard]] std::string final_text() const;
+  // The attributes of a cell of the text left behind after the game.
+  [[nodiscard]] std::string farewell_sgr(const machine::Attribute& attr) const;
 };
 
 void TerminalScreen::Impl::start() {
@@ -357,6 +362,7 @@ void TerminalScreen::Impl::handle_signals() {
   if (!signals) return;
   signals->drain();
   if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{exit_after_signal(sig)};
+  if (signals->take_stop()) suspend();
   if (signals->take_continue()) {
     // Back from a stop: the shell may have changed the terminal meanwhile.
     ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
@@ -365,6 +371,42 @@ void TerminalScreen::Impl::handle_signals() {
     dirty = true;
   }
   if (signals->take_resize()) apply_resize();
+}
+
+void TerminalScreen::Impl::suspend() {
+  // The terminal goes back to the shell as on the way out: keyboard
+  // protocol and mouse reports off, the main screen, ordinary attributes,
+  // the cursor shown, the user's own settings.
+  if (keyboard_protocol) send(kKeyboardProtocolOff);
+  ::endwin();
+  std::string after = mouse_tracking ? std::string(kMouseTrackingOff) : std::string();
+  after += without_padding(capability("sgr0") + capability("cnorm"));
+  send(after, true);
+  ::tcsetattr(kInputFd, TCSADRAIN, &saved);
+  signals->stop_now();
+  // Continued: the shell may have changed the settings and the size
+  // meanwhile. The first update after endwin takes the terminal again (the
+  // alternate screen, the cursor as it was) and, with the screen cleared,
+  // repaints all of it.
+  ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
+  (void)signals->take_continue();
+  squeeze.forget();
+  winsize size{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
+  }
+  ::clearok(curscr, TRUE);
+  dirty = true;
+  if (last != nullptr) {
+    show(*last, true);
+  } else {
+    ::doupdate();
+    send();
+  }
+  // Switched on again on the screen they belong to.
+  std::string again = keyboard_protocol ? std::string(kKeyboardProtocolOn) : std::string();
+  if (mouse_tracking) again += kMouseTrackingOn;
+  if (!again.empty()) send(again);
 }
 
 void TerminalScreen::Impl::apply_resize() {
@@ -518,38 +560,59 @@ void TerminalScreen::Impl::draw_too_small() {
   dirty = true;  // the game screen is drawn afresh once it fits
 }
 
+std::string TerminalScreen::Impl::farewell_sgr(const machine::Attribute& a) const {
+  // The game's ordinary text, white on its black, is the terminal's own
+  // ordinary text here: the terminal's default colours, readable on
+  // whatever background the user has chosen. Every other colour was made
+  // for the game's black and keeps it behind it, so no coloured glyph ever
+  // stands on the terminal's own background (yellow or white on a white
+  // terminal would vanish).
+  if (a.color == 7 && a.mode != machine::Mode::reverse) {
+    std::string out = without_padding(capability("sgr0"));
+    if (a.mode == machine::Mode::blink) out += without_padding(capability("blink"));
+    return out;
+  }
+  return sgr_for(a, true);
+}
+
 std::string TerminalScreen::Impl::final_text() const {
   // The screen as lines of text in their colours, drawn with the same
-  // widths as on screen; blanks at the end of a row are left out, and the
-  // terminal's own colours are back after each row.
+  // widths as on screen; blanks at the end of a row are left out, blanks
+  // are in the terminal's own colours, and those are back after each row.
   const std::string plain = without_padding(capability("sgr0"));
   std::vector<std::string> rows;
   for (int r = 0; r < machine::kRows; ++r) {
     std::string line;
-    std::size_t kept = 0;  // the length up to the last character that shows
-    // The colours in force on the line, if any but the terminal's own (a
-    // flag beside the value: GCC 12 takes an optional here for unset).
+    std::string blanks;  // written only if something shows after them
+    // The attributes in force on the line, if any but the terminal's own
+    // (a flag beside the value: GCC 12 takes an optional here for unset).
     bool coloured = false;
     machine::Attribute current;
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = last->at(c, r);
       const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
-      const bool hidden = cell.attr.color == 0;  // black on black
-      const bool shows = shows_something(cell);
-      if (shows && (!coloured || !(current == cell.attr))) {
-        line += sgr_for(cell.attr, false);
+      if (!shows_something(cell)) {
+        blanks.append(cell.part == machine::Cell::Part::left ? 2 : 1, ' ');
+        continue;
+      }
+      if (!blanks.empty()) {
+        // Blanks inside a run of one colour keep it, so the run's black
+        // stays whole; others are in the terminal's own colours.
+        if (coloured && !(current == cell.attr)) {
+          line += plain;
+          coloured = false;
+        }
+        line += std::exchange(blanks, std::string());
+      }
+      if (!coloured || !(current == cell.attr)) {
+        line += farewell_sgr(cell.attr);
         current = cell.attr;
         coloured = true;
-      } else if (!shows && coloured && cell.attr.mode != machine::Mode::reverse) {
-        line += plain;  // a blank in the terminal's own colours
-        coloured = false;
       }
-      sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
+      sjis::append_utf8(line, static_cast<std::uint32_t>(glyph->ch));
       if (glyph->pad) line += ' ';
-      if (shows) kept = line.size();
     }
-    line.resize(kept);
     if (coloured) line += plain;
     rows.push_back(line);
   }
@@ -585,7 +648,10 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     keyboard_protocol = false;
   }
   // Made while the terminal's description is still at hand.
-  const std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
+  std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
+  // Whatever came before, the terminal is left in its ordinary attributes
+  // with the cursor shown.
+  text_left += without_padding(capability("sgr0") + capability("cnorm"));
   ::endwin();
   if (mouse_tracking) {
     cursor_below.insert(0, kMouseTrackingOff);
