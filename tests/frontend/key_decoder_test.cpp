@@ -139,12 +139,17 @@ TEST(KeyDecoder, ControlSequencesAreTakenWholeHoweverLongOrLate) {
       {"a cursor report", {"\x1b[12;40R"}, "5"},
       {"the keyboard protocol's flags", {"\x1b[?15u"}, "5"},
       {"an answer cut by a pause after its parameters", {"\x1b[?62;", "22c"}, "5"},
-      {"byte by byte: only the ESC, taken after its pause, is a key", byte_by_byte, "\x1b" "5"},
+      {"byte by byte: only the ESC, taken after its pause, is a key", byte_by_byte,
+       "\x1b"
+       "5"},
       {"a long sequence cut by pauses", {"\x1b[" + std::string(500, '2'), std::string(500, ';'), "~"}, "5"},
       {"CAN ends a sequence unfinished", {"\x1b[12\x18"}, "5"},
       {"a control character inside a sequence acts at once", {"\x1b[1\r;2R"}, "\r5"},
       {"ESC cuts off an unfinished sequence", {"\x1b[12\x1b[A"}, "85"},
-      {"an ESC key and then a plain key stays two keys", {"\x1b", "x"}, "\x1b" "x5"},
+      {"an ESC key and then a plain key stays two keys",
+       {"\x1b", "x"},
+       "\x1b"
+       "x5"},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;

@@ -88,8 +88,8 @@ class KeyDecoder {
 
   std::string pending_;   // ESC and what followed it so far (its first bytes)
   bool skipped_ = false;  // bytes of the sequence in pending_ went unkept
-  int utf8_left_ = 0;    // continuation bytes still to skip
-  int x10_left_ = 0;     // bytes of an X10 mouse report still to skip
+  int utf8_left_ = 0;     // continuation bytes still to skip
+  int x10_left_ = 0;      // bytes of an X10 mouse report still to skip
   bool protocol_ = false;
   // The last thing was an ESC typed as the ESC key after a pause: a '['
   // now is the rest of a sequence that came late, not a key.

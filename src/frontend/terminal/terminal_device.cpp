@@ -19,9 +19,7 @@ TerminalDevice::TerminalDevice(Presenter& presenter) : presenter_(presenter) {
   presenter_.on_hidden_input([this](std::string_view bytes) { take_hidden(bytes); });
 }
 
-void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) {
-  hidden_hook_ = std::move(hook);
-}
+void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) { hidden_hook_ = std::move(hook); }
 
 void TerminalDevice::take_hidden(std::string_view bytes) {
   // Decoded as keys, so that they mean the same with the keyboard protocol.

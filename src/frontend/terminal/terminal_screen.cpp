@@ -155,6 +155,8 @@ struct TerminalScreen::Impl {
   // terminal again and repaints once it is continued.
   void suspend();
   void apply_resize();
+  // The next update writes the whole terminal afresh, each cell once.
+  void repaint_all();
   int poll_once(std::optional<Clock::time_point> deadline);
   void show(const machine::TextScreen& s, bool may_block);
   void draw(const machine::TextScreen& s);
@@ -395,8 +397,7 @@ void TerminalScreen::Impl::suspend() {
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
   }
-  ::clearok(curscr, TRUE);
-  dirty = true;
+  repaint_all();
   if (last != nullptr) {
     show(*last, true);
   } else {
@@ -414,12 +415,31 @@ void TerminalScreen::Impl::apply_resize() {
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
   }
+  repaint_all();
+}
+
+void TerminalScreen::Impl::repaint_all() {
   if (erase_in_colour) {
     ::clearok(curscr, TRUE);  // one clear in black, then what is not blank
   } else {
-    // Clearing would leave the terminal's own background, to be painted
-    // black after: instead every cell is written once.
-    ::redrawwin(stdscr);
+    // Clearing would leave the terminal's own background, and curses would
+    // paint every cell black first and then write the screen over it: two
+    // passes. Instead what curses believes the terminal shows is made
+    // unlike any cell it draws, so the next update writes each cell once,
+    // from a cursor position it does not take for known.
+    ::clearok(curscr, FALSE);
+    cchar_t unlike;
+    const wchar_t text[2] = {L'~', L'\0'};
+    ::setcchar(&unlike, text, A_INVIS | A_DIM, 0, nullptr);
+    for (int y = 0; y < LINES; ++y) mvwhline_set(curscr, y, 0, &unlike, COLS);
+    // Where the terminal left its cursor is not known either: home, said
+    // to the terminal and to curses alike.
+    ::mvcur(-1, -1, 0, 0);
+    const std::string home = move_to(0, 0);
+    if (output != nullptr) {
+      std::fwrite(home.data(), 1, home.size(), output);
+      std::fflush(output);  // ahead of the next update, which curses writes itself
+    }
   }
   dirty = true;
 }
