@@ -268,6 +268,8 @@ def faults_after_exit(data):
         faults.append("the keyboard protocol is left on")
     if data.rfind(ALTERNATE_SCREEN) > data.rfind(MAIN_SCREEN):
         faults.append("the alternate screen is left on")
+    if data.rfind(MAIN_SCREEN) >= 0 and re.search(rb"\x1b\[[0-9;]*[HfABd]", left_behind(data)):
+        faults.append("the cursor is moved on the main screen, over what the shell wrote")
     screen = screen_of(left_behind(data))
     for row in range(screen.lines):
         for column in range(screen.columns):

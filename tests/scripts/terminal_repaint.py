@@ -15,7 +15,7 @@ import unicodedata
 
 import pyte
 
-from pty_terminal import Session
+from pty_terminal import Session, faults_after_exit
 
 zorka = sys.argv[1]
 failures = []
@@ -57,6 +57,8 @@ for term in ("xterm", "tmux-256color"):
     check(screen.buffer[0][0].data == " ", "%s: the old screen shows through: %r" % (term, screen.display[0]))
     session.signal(signal.SIGTERM)
     check(session.finish() == 143, term + ": the game did not end on SIGTERM")
+    for fault in faults_after_exit(session.output):
+        check(False, "%s: after the resize and SIGTERM: %s" % (term, fault))
 
 if failures:
     print("%d check(s) failed" % len(failures))

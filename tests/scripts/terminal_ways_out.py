@@ -11,6 +11,7 @@ again, repaints, and the game goes on; CTRL+Z itself does nothing.
 """
 
 import os
+import re
 import signal
 import sys
 import termios
@@ -96,6 +97,11 @@ check(session.read_until(ALTERNATE_SCREEN, 5, before_continue), "SIGCONT: the al
 check(session.read_until(ABILITY, 5, before_continue), "SIGCONT: the screen is not repainted")
 session.read_for(0.3)
 taken_again = session.output[before_continue:]
+back_at = taken_again.find(ALTERNATE_SCREEN)
+check(
+    re.search(rb"\x1b\[[0-9;]*[HfABd]", taken_again[:back_at]) is None,
+    "SIGCONT: the cursor moves on the main screen before the alternate screen is back: %r" % taken_again[:back_at],
+)
 check(KEYBOARD_PROTOCOL_ON.search(taken_again) is not None, "SIGCONT: the keyboard protocol is not switched on again")
 check(not session.modes()[3] & termios.ICANON, "SIGCONT: the terminal is not raw again")
 check(

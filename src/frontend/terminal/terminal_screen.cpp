@@ -397,7 +397,10 @@ void TerminalScreen::Impl::suspend() {
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
   }
-  repaint_all();
+  // A clear of its own: the cursor must not move before the terminal is
+  // back on the alternate screen, which keeps the main screen's cursor.
+  ::clearok(curscr, TRUE);
+  dirty = true;
   if (last != nullptr) {
     show(*last, true);
   } else {
@@ -432,14 +435,12 @@ void TerminalScreen::Impl::repaint_all() {
     const wchar_t text[2] = {L'~', L'\0'};
     ::setcchar(&unlike, text, A_INVIS | A_DIM, 0, nullptr);
     for (int y = 0; y < LINES; ++y) mvwhline_set(curscr, y, 0, &unlike, COLS);
-    // Where the terminal left its cursor is not known either: home, said
-    // to the terminal and to curses alike.
+    // Where the terminal left its cursor is not known either: home, for
+    // curses and the terminal alike. curses writes this move through the
+    // standard output's buffer, not its own, so it is sent at once, ahead
+    // of the update.
     ::mvcur(-1, -1, 0, 0);
-    const std::string home = move_to(0, 0);
-    if (output != nullptr) {
-      std::fwrite(home.data(), 1, home.size(), output);
-      std::fflush(output);  // ahead of the next update, which curses writes itself
-    }
+    std::fflush(stdout);
   }
   dirty = true;
 }
