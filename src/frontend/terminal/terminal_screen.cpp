@@ -614,7 +614,12 @@ std::string TerminalScreen::Impl::final_text() const {
       const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
       if (!shows_something(cell)) {
-        blanks.append(cell.part == machine::Cell::Part::left ? 2 : 1, ' ');
+        if (cell.attr.color == 0) {  // black on black: blanks as wide as the glyph
+          blanks.append(cell.part == machine::Cell::Part::left ? 2 : 1, ' ');
+        } else {  // a blank of the text, such as a full-width space, as itself
+          sjis::append_utf8(blanks, static_cast<std::uint32_t>(glyph->ch));
+          if (glyph->pad) blanks += ' ';
+        }
         continue;
       }
       if (!blanks.empty()) {
