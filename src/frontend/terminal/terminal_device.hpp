@@ -28,6 +28,11 @@ class TerminalDevice : public live::Device {
 
   // The presenter must outlive the device.
   explicit TerminalDevice(Presenter& presenter);
+  ~TerminalDevice() override { presenter_.on_hidden_input(nullptr); }
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+  TerminalDevice(TerminalDevice&&) = delete;
+  TerminalDevice& operator=(TerminalDevice&&) = delete;
 
   void show(const machine::TextScreen& screen) override { presenter_.show(screen); }
   void bell(const machine::TextScreen& screen) override { presenter_.bell(screen); }
