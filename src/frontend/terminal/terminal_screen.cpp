@@ -400,13 +400,9 @@ void TerminalScreen::Impl::suspend() {
   // A clear of its own: the cursor must not move before the terminal is
   // back on the alternate screen, which keeps the main screen's cursor.
   ::clearok(curscr, TRUE);
+  ::doupdate();  // what was on show, the game or a message, comes back at once
+  send();
   dirty = true;
-  if (last != nullptr) {
-    show(*last, true);
-  } else {
-    ::doupdate();
-    send();
-  }
   // Switched on again on the screen they belong to.
   std::string again = keyboard_protocol ? std::string(kKeyboardProtocolOn) : std::string();
   if (mouse_tracking) again += kMouseTrackingOn;
