@@ -68,5 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ProbeAnswers late = parse_probe_answers(after);
   FUZZ_CHECK(late.complete);
   FUZZ_CHECK(late.keyboard_protocol || !protocol);
+  // The device attributes alone right after them, too: no broken sequence
+  // swallows the answer that ends the questions.
+  FUZZ_CHECK(parse_probe_answers(std::string(noise) + answers[3]).complete);
   return 0;
 }
