@@ -61,16 +61,33 @@ TEST(TerminalPlay, LoneEscapeArrivesAfterAShortWait) {
 
 TEST(TerminalPlay, ALateAnswerSentByteByByteTypesNothing) {
   // xterm's device attributes, arriving long after the start-up questions,
-  // a byte every 30 ms, then a key.
-  Rig rig;
+  // a byte at a time, then a key. Bytes further apart than the ESC may wait
+  // leave the ESC a key of its own, but nothing of the rest.
   const std::string answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
-  auto at = 100ms;
-  for (const char c : answer) {
-    rig.terminal.send(at, std::string(1, c));
-    at += 30ms;
+  for (const auto apart : {30ms, 100ms}) {
+    Rig rig;
+    auto at = 100ms;
+    for (const char c : answer) {
+      rig.terminal.send(at, std::string(1, c));
+      at += apart;
+    }
+    rig.terminal.send(at + 100ms, "7");
+    if (apart > TerminalDevice::kEscapeWait) {
+      EXPECT_EQ(rig.lib.read_key(), 0x1B);
+    }
+    EXPECT_EQ(rig.lib.read_key(), '7') << apart.count() << " ms apart";
   }
-  rig.terminal.send(at + 100ms, "7");
-  EXPECT_EQ(rig.lib.read_key(), '7');
+}
+
+TEST(TerminalPlay, AnEscapeKeyLongBeforeABracketLeavesTheBracketAKey) {
+  // ESC, a long pause, then [ and a digit typed: keys, not a late sequence.
+  Rig rig;
+  rig.terminal.send(100ms, "\x1b");
+  EXPECT_EQ(rig.lib.read_key(), 0x1B);
+  rig.terminal.send(3s, "[");
+  EXPECT_EQ(rig.lib.read_key(), '[');
+  rig.terminal.send(4s, "6");
+  EXPECT_EQ(rig.lib.read_key(), '6');
 }
 
 TEST(TerminalPlay, OneTapEndsOnePrompt) {

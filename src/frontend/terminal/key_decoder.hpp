@@ -72,6 +72,11 @@ class KeyDecoder {
   // unfinished SS3 sequence or X10 report is dropped. A control sequence
   // goes on waiting for its final byte.
   void expire(std::vector<KeyEvent>& out);
+  // An ESC was just taken for the ESC key after a pause: a '[' now still
+  // counts as the rest of its sequence. The caller ends that once a while
+  // has passed, so that a '[' typed later is a key again.
+  [[nodiscard]] bool escape_just_typed() const { return escape_typed_; }
+  void forget_typed_escape() { escape_typed_ = false; }
   // Forgets an unfinished sequence.
   void reset() {
     pending_.clear();

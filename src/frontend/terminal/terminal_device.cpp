@@ -45,11 +45,15 @@ void TerminalDevice::poll(std::vector<live::Event>& events) {
   const live::Clock::time_point now = presenter_.now();
   keys_.clear();
   mice_.clear();
+  if (decoder_.escape_just_typed() && now >= late_sequence_until_) decoder_.forget_typed_escape();
   if (!bytes.empty()) {
     decoder_.feed(bytes, keys_, mice_);
     if (decoder_.waiting_for_pause()) escape_deadline_ = now + kEscapeWait;
   }
-  if (decoder_.waiting_for_pause() && now >= escape_deadline_) decoder_.expire(keys_);
+  if (decoder_.waiting_for_pause() && now >= escape_deadline_) {
+    decoder_.expire(keys_);
+    late_sequence_until_ = now + kLateSequence;
+  }
   for (const KeyEvent& key : keys_) take_key(key, events);
   for (const MouseEvent& mouse : mice_) take_mouse(mouse, events);
 }

@@ -25,6 +25,9 @@ class TerminalDevice : public live::Device {
   // How long a lone ESC may wait for the rest of an escape sequence: long
   // enough for the next byte over a slow line, too short to notice.
   static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(60);
+  // How long after an ESC taken for the ESC key a '[' is still the rest of
+  // its sequence (an answer from a slow line) rather than a key.
+  static constexpr live::Clock::duration kLateSequence = std::chrono::milliseconds(500);
 
   // The presenter must outlive the device.
   explicit TerminalDevice(Presenter& presenter);
@@ -60,6 +63,7 @@ class TerminalDevice : public live::Device {
   std::vector<KeyEvent> keys_;
   std::vector<MouseEvent> mice_;
   live::Clock::time_point escape_deadline_{};
+  live::Clock::time_point late_sequence_until_{};
   bool releases_seen_ = false;
   // The buttons as the reports so far left them.
   bool left_ = false;
