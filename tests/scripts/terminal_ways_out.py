@@ -2,7 +2,7 @@
 
 Run by terminal_ways_out_test.sh: python3 terminal_ways_out.py ZORKA DATA_DIR TMP_DIR.
 Each way out (the farewell after a death and after a victory, CTRL+Q, SIGTERM,
-a replay stopped with q, a replay that runs out of keys) must leave no SGR
+a crash, a replay stopped with q, a replay that runs out of keys) must leave no SGR
 attribute set, the cursor shown, the keyboard protocol off and the main
 screen on, and what it leaves behind must be readable on any background: no
 glyph in a fixed colour on the terminal's own background. SIGTSTP from
@@ -72,6 +72,13 @@ session = Session([zorka, "--seed", "3"], keyboard_protocol=True)
 check(session.read_until(ABILITY), "SIGTERM: the game never came up")
 session.signal(signal.SIGTERM)
 check_exit("SIGTERM", session, None, 143)
+
+# A crash (SIGABRT from outside stands for one): the terminal is put back
+# from the signal handler.
+session = Session([zorka, "--seed", "3"], keyboard_protocol=True)
+check(session.read_until(ABILITY), "a crash: the game never came up")
+session.signal(signal.SIGABRT)
+check_exit("a crash", session, None, 128 + signal.SIGABRT)
 
 # SIGTSTP and SIGCONT during play.
 session = Session([zorka, "--seed", "3"], keyboard_protocol=True)
