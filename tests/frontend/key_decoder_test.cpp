@@ -121,16 +121,66 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWaitsForTheRest) {
   EXPECT_EQ(events[1].ch, '5');
 }
 
-TEST(KeyDecoder, UnfinishedSequenceIsDroppedWhenItExpires) {
+TEST(KeyDecoder, ControlSequencesAreTakenWholeHoweverLongOrLate) {
+  // Each fed in pieces with a pause (expire) after every piece, the way a
+  // slow line or a late answer delivers it; then a key typed after it.
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string keys;
+  };
+  const std::string long_digits = "\x1b[" + std::string(10000, '1') + "u";
+  const std::string xterm_attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
+  std::vector<std::string> byte_by_byte;
+  for (const char c : xterm_attributes) byte_by_byte.emplace_back(1, c);
+  const Case cases[] = {
+      {"ten thousand digits type nothing", {long_digits}, "5"},
+      {"xterm's device attributes in one piece", {xterm_attributes}, "5"},
+      {"a cursor report", {"\x1b[12;40R"}, "5"},
+      {"the keyboard protocol's flags", {"\x1b[?15u"}, "5"},
+      {"an answer cut by a pause after its parameters", {"\x1b[?62;", "22c"}, "5"},
+      {"byte by byte: only the ESC, taken after its pause, is a key", byte_by_byte,
+       "\x1b"
+       "5"},
+      {"a long sequence cut by pauses", {"\x1b[" + std::string(500, '2'), std::string(500, ';'), "~"}, "5"},
+      {"CAN ends a sequence unfinished", {"\x1b[12\x18"}, "5"},
+      {"a control character inside a sequence acts at once", {"\x1b[1\r;2R"}, "\r5"},
+      {"ESC cuts off an unfinished sequence", {"\x1b[12\x1b[A"}, "85"},
+      {"an ESC key and then a plain key stays two keys",
+       {"\x1b", "x"},
+       "\x1b"
+       "x5"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<KeyEvent> events;
+    std::vector<MouseEvent> mice;
+    for (const std::string& piece : c.pieces) {
+      decoder.feed(piece, events, mice);
+      decoder.expire(events);
+    }
+    decoder.feed("5", events, mice);
+    std::string out;
+    for (const KeyEvent& e : events) out += static_cast<char>(e.ch);
+    EXPECT_EQ(out, c.keys) << c.name;
+    EXPECT_TRUE(mice.empty()) << c.name;
+    EXPECT_FALSE(decoder.pending()) << c.name;
+  }
+}
+
+TEST(KeyDecoder, OnlyALoneEscapeWaitsForAPause) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;
   std::vector<MouseEvent> mice;
-  decoder.feed("\x1b[1;", events, mice);
-  decoder.expire(events);
-  EXPECT_TRUE(events.empty());
-  decoder.feed("6", events, mice);  // the decoder starts afresh
+  decoder.feed("\x1b", events, mice);
+  EXPECT_TRUE(decoder.waiting_for_pause());
+  decoder.feed("[1;", events, mice);
+  EXPECT_TRUE(decoder.pending());
+  EXPECT_FALSE(decoder.waiting_for_pause()) << "a control sequence waits for its final byte, not for a pause";
+  decoder.feed("2A", events, mice);
+  EXPECT_FALSE(decoder.pending());
   ASSERT_EQ(events.size(), 1U);
-  EXPECT_EQ(events[0].ch, '6');
+  EXPECT_EQ(events[0].ch, '8');
 }
 
 TEST(KeyDecoder, KeyboardProtocolTellsTheEditingKeysFromTheKeypad) {

@@ -59,6 +59,37 @@ TEST(TerminalPlay, LoneEscapeArrivesAfterAShortWait) {
   EXPECT_LE(rig.terminal.elapsed(), 100ms + TerminalDevice::kEscapeWait + 1ms);
 }
 
+TEST(TerminalPlay, ALateAnswerSentByteByByteTypesNothing) {
+  // xterm's device attributes, arriving long after the start-up questions,
+  // a byte at a time, then a key. Bytes further apart than the ESC may wait
+  // leave the ESC a key of its own, but nothing of the rest.
+  const std::string answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
+  for (const auto apart : {30ms, 100ms}) {
+    Rig rig;
+    auto at = 100ms;
+    for (const char c : answer) {
+      rig.terminal.send(at, std::string(1, c));
+      at += apart;
+    }
+    rig.terminal.send(at + 100ms, "7");
+    if (apart > TerminalDevice::kEscapeWait) {
+      EXPECT_EQ(rig.lib.read_key(), 0x1B);
+    }
+    EXPECT_EQ(rig.lib.read_key(), '7') << apart.count() << " ms apart";
+  }
+}
+
+TEST(TerminalPlay, AnEscapeKeyLongBeforeABracketLeavesTheBracketAKey) {
+  // ESC, a long pause, then [ and a digit typed: keys, not a late sequence.
+  Rig rig;
+  rig.terminal.send(100ms, "\x1b");
+  EXPECT_EQ(rig.lib.read_key(), 0x1B);
+  rig.terminal.send(3s, "[");
+  EXPECT_EQ(rig.lib.read_key(), '[');
+  rig.terminal.send(4s, "6");
+  EXPECT_EQ(rig.lib.read_key(), '6');
+}
+
 TEST(TerminalPlay, OneTapEndsOnePrompt) {
   Rig rig;
   // A prompt straight after a prompt (as after a battle's last hit) waits

@@ -41,6 +41,8 @@ struct TerminalKind {
   bool ambiguous_wide = false;     // draws × and … two columns wide
   std::string term = "xterm";
   std::string terminfo;  // a TERMINFO directory, if not the system's
+  unsigned short lines = 25;
+  unsigned short columns = 80;
 };
 
 // A child process on a fresh 80 x 25 pseudo-terminal; this side plays the
@@ -56,7 +58,7 @@ class PtySession {
       ::setsid();
       const int slave = ::open(slave_name.c_str(), O_RDWR);
       if (slave < 0) std::_Exit(90);
-      const winsize size{25, 80, 0, 0};
+      const winsize size{kind_.lines, kind_.columns, 0, 0};
       ::ioctl(slave, TIOCSWINSZ, &size);
       ::dup2(slave, STDIN_FILENO);
       ::dup2(slave, STDOUT_FILENO);
@@ -100,6 +102,12 @@ class PtySession {
     [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
   }
   void signal(int sig) const { ::kill(child_, sig); }
+  // The terminal's window takes a new size (the child gets SIGWINCH).
+  void resize(unsigned short lines, unsigned short columns) const {
+    const winsize size{lines, columns, 0, 0};
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  [[nodiscard]] std::size_t size() const { return output_.size(); }
   // Waits for the child's end, reading all it writes; its wait status.
   int finish(Clock::duration patience = 5s) {
     const Clock::time_point until = Clock::now() + patience;
@@ -171,6 +179,13 @@ bool switched_on_then_off(const std::string& output) {
 }
 
 const TerminalKind kProtocolTerminal{true, false, "xterm", ""};
+
+TerminalKind sized(unsigned short lines, unsigned short columns) {
+  TerminalKind kind;
+  kind.lines = lines;
+  kind.columns = columns;
+  return kind;
+}
 }  // namespace
 
 TEST(TerminalPty, KeyboardProtocolIsSwitchedOnOnlyWhereTheTerminalSpeaksIt) {
@@ -318,4 +333,67 @@ TEST(TerminalPty, ATerminalThatDrawsAmbiguousWidthsWideStaysAligned) {
     }
   }
   std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+TEST(TerminalPty, ATerminalThatCannotPlaceTheCursorIsRefusedWithoutAByte) {
+  TerminalKind dumb;
+  dumb.term = "dumb";
+  PtySession session(dumb, [] {
+    try {
+      TerminalScreen screen;
+    } catch (const zorka::terminal::TerminalError& error) {
+      return std::string(error.what()).find("cannot place the cursor") != std::string::npos ? 0 : 93;
+    }
+    return 92;
+  });
+  EXPECT_TRUE(exited_with(session.finish(), 0));
+  EXPECT_EQ(session.output(), "") << "written to a terminal the game refused";
+}
+
+TEST(TerminalPty, HugeTerminalsShowTheScreenAtOnce) {
+  struct Size {
+    unsigned short lines;
+    unsigned short columns;
+  };
+  // At the start, and each the size the window is changed to while the game waits.
+  const Size sizes[] = {{40000, 40000}, {32767, 32767}, {25, 32768}, {65535, 80}};
+  for (const Size& start : sizes) {
+    PtySession session(sized(start.lines, start.columns), []() -> int {
+      zorka::machine::Machine machine;
+      machine.output("Above the clouds");
+      TerminalScreen screen;
+      screen.show(machine.screen);
+      for (;;) screen.wait(std::nullopt);
+    });
+    const std::string where = std::to_string(start.lines) + "x" + std::to_string(start.columns);
+    ASSERT_TRUE(session.read_until("Above the clouds", 3s)) << where << ": nothing shown at the start";
+    Size now = start;
+    for (const Size& next : sizes) {
+      if (next.lines == now.lines && next.columns == now.columns) continue;  // no change, no signal
+      now = next;
+      const std::size_t before = session.size();
+      session.resize(next.lines, next.columns);
+      EXPECT_TRUE(session.read_until("Above the clouds", 3s, before))
+          << where << " to " << next.lines << "x" << next.columns << ": not shown again after the resize";
+    }
+    session.signal(SIGTERM);
+    EXPECT_TRUE(exited_with(session.finish(), zorka::exit_after_signal(SIGTERM))) << where;
+  }
+}
+
+TEST(TerminalPty, ThePowerSwitchWorksWhileTheTerminalIsTooSmall) {
+  PtySession session(sized(20, 60), [] {
+    zorka::machine::Machine machine;
+    zorka::terminal::TerminalFrontend terminal;
+    zorka::live::LiveDriver driver(machine, terminal.device(), 0, zorka::live::host_start_time());
+    zorka::platform::Library lib(machine, driver);
+    lib.read_key();
+    return 0;
+  });
+  ASSERT_TRUE(session.read_until("please make it"));
+  const std::size_t before = session.size();
+  session.send("\x11");
+  ASSERT_TRUE(session.read_until("(y/n)", 3s, before)) << "CTRL+Q did not ask";
+  session.send("y");
+  EXPECT_TRUE(exited_with(session.finish(), zorka::kExitPowerOff));
 }

@@ -1,7 +1,8 @@
 // The terminal's key decoder takes any bytes: raw keys, escape sequences of
 // every kind, cut-off sequences, UTF-8 and broken UTF-8, pastes. What comes
 // out is single-byte keys only, never more keys than bytes went in, and the
-// same keys however the bytes were split into reads. Plain ASCII is passed on
+// same keys however the bytes were split into reads; after a pause nothing
+// waits but a control sequence short of its final byte. Plain ASCII is passed on
 // key for key. Mouse reports come out apart from the keys,
 // never more keys and reports together than bytes, with coordinates from 1,
 // and the same reports however the bytes were split.
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<MouseEvent> mice_at_once;
   whole.feed(bytes, at_once, mice_at_once);
   whole.expire(at_once);
-  FUZZ_CHECK(!whole.pending());
+  // Only a control sequence still short of its final byte may wait on.
+  FUZZ_CHECK(!whole.waiting_for_pause());
 
   // The same bytes in reads of 1 to 8 bytes, the lengths steered by the input.
   KeyDecoder pieces;

@@ -55,7 +55,7 @@ credit=$(screen_text -e | grep -F "presented" | tail -1)
 [[ $credit == *$'\e[5m'* && $credit =~ $'\e['(36|96)m ]] ||
   fail "the credit is not left blinking in cyan: $(cat -v <<<"$credit")"
 prompt_line=$(screen_text -e | grep -A1 -F "presented" | tail -1)
-[[ $prompt_line != *$'\e[5m'* && $prompt_line != *$'\e[3'* ]] ||
+[[ $prompt_line != *$'\e[5m'* && ! $prompt_line =~ $'\e['(3[0-7]|9[0-7])m ]] ||
   fail "the terminal's colours are not back after the farewell: $(cat -v <<<"$prompt_line")"
 expect_sane_terminal "the farewell"
 

@@ -3,11 +3,16 @@
 #include <charconv>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace zorka::terminal {
 namespace {
 constexpr std::uint8_t ESC = 0x1B;
-constexpr std::size_t kMaxSequence = 32;
+// What is kept of a sequence: more than any key or mouse report needs. The
+// rest of a longer one is skipped up to its final byte.
+constexpr std::size_t kMaxSequence = 64;
+constexpr std::uint8_t kCancel = 0x18;      // CAN: ends a sequence unfinished
+constexpr std::uint8_t kSubstitute = 0x1A;  // SUB: likewise
 
 // Keys of the keyboard protocol's private range: the keypad from KP_0 on
 // (digits, operators, enter, equal, separator, then the NumLock-off keys
@@ -160,9 +165,14 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<KeyEvent>& keys, std::
 }
 
 void KeyDecoder::expire(std::vector<KeyEvent>& out) {
-  if (pending_.size() == 1) out.push_back({ESC, KeyEvent::Kind::press});
-  pending_.clear();
   x10_left_ = 0;
+  if (pending_.size() == 1) {
+    out.push_back({ESC, KeyEvent::Kind::press});
+    pending_.clear();
+    escape_typed_ = true;
+  } else if (pending_.size() > 1 && pending_[1] == 'O') {
+    pending_.clear();
+  }
 }
 
 void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::vector<MouseEvent>& mice) {
@@ -176,6 +186,11 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::v
       return;
     }
     utf8_left_ = 0;  // a broken sequence: take the byte afresh
+  }
+  const bool after_typed_escape = std::exchange(escape_typed_, false);
+  if (after_typed_escape && byte == '[') {
+    pending_ = "\x1b[";
+    return;
   }
   if (!pending_.empty()) {
     if (pending_.size() == 1) {
@@ -192,18 +207,38 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out, std::v
     }
     if (byte == ESC) {  // a new sequence cuts off the unfinished one
       pending_.assign(1, static_cast<char>(ESC));
+      skipped_ = false;
       return;
     }
-    pending_.push_back(static_cast<char>(byte));
+    if (byte == kCancel || byte == kSubstitute || byte >= 0x80) {
+      // No sequence holds these: it ends here, and the byte counts afresh.
+      pending_.clear();
+      skipped_ = false;
+      if (byte >= 0x80) feed_byte(byte, out, mice);
+      return;
+    }
+    if (byte < 0x20) {
+      // Control characters inside a sequence act at once (as on a
+      // terminal) and leave it going.
+      out.push_back({byte, KeyEvent::Kind::press});
+      return;
+    }
     const bool ss3 = pending_[1] == 'O';
     // SS3 may carry modifier digits before its final byte; CSI ends at 40h..7Eh.
     const bool final_byte = ss3 ? !(byte >= '0' && byte <= '9') && byte != ';' : (byte >= 0x40 && byte <= 0x7E);
+    if (pending_.size() < kMaxSequence || final_byte) {
+      pending_.push_back(static_cast<char>(byte));
+    } else {
+      skipped_ = true;
+    }
     if (final_byte) {
-      if (pending_ == "\x1b[M") x10_left_ = 3;  // an X10 mouse report: its three bytes follow
-      finish_sequence(out, mice);
+      // One too long to be a key or a report is an answer or noise: nothing.
+      if (!skipped_) {
+        if (pending_ == "\x1b[M") x10_left_ = 3;  // an X10 mouse report: its three bytes follow
+        finish_sequence(out, mice);
+      }
       pending_.clear();
-    } else if (pending_.size() > kMaxSequence) {
-      pending_.clear();
+      skipped_ = false;
     }
     return;
   }

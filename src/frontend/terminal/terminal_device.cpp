@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "machine/keyboard.hpp"
 #include "machine/mouse_report.hpp"
@@ -9,27 +10,34 @@
 namespace zorka::terminal {
 
 void TerminalDevice::wait(std::optional<live::Clock::time_point> deadline) {
-  if (decoder_.pending() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
+  if (decoder_.waiting_for_pause() && (!deadline || escape_deadline_ < *deadline)) deadline = escape_deadline_;
   presenter_.wait(deadline);
 }
 
-void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) {
-  if (!hook) {
-    presenter_.on_hidden_input(nullptr);
-    return;
-  }
+TerminalDevice::TerminalDevice(Presenter& presenter) : presenter_(presenter) {
+  decoder_.set_keyboard_protocol(presenter.keyboard_protocol());
+  presenter_.on_hidden_input([this](std::string_view bytes) { take_hidden(bytes); });
+}
+
+void TerminalDevice::on_hidden_events(std::function<void(const live::Event&)> hook) { hidden_hook_ = std::move(hook); }
+
+void TerminalDevice::take_hidden(std::string_view bytes) {
   // Decoded as keys, so that they mean the same with the keyboard protocol.
-  auto decoder = std::make_shared<KeyDecoder>();
-  decoder->set_keyboard_protocol(presenter_.keyboard_protocol());
-  presenter_.on_hidden_input([hook = std::move(hook), decoder](std::string_view bytes) {
-    std::vector<KeyEvent> keys;
-    std::vector<MouseEvent> mice;
-    decoder->feed(bytes, keys, mice);
-    decoder->expire(keys);
-    for (const KeyEvent& key : keys) {
-      if (key.kind != KeyEvent::Kind::release) hook(live::Event::character(key.ch));
+  hidden_decoder_.set_keyboard_protocol(presenter_.keyboard_protocol());
+  std::vector<KeyEvent> keys;
+  std::vector<MouseEvent> mice;
+  hidden_decoder_.feed(bytes, keys, mice);
+  hidden_decoder_.expire(keys);
+  for (const KeyEvent& key : keys) {
+    if (key.kind == KeyEvent::Kind::release) continue;
+    if (key.ch == kPowerSwitch) {
+      if (key.kind == KeyEvent::Kind::press && presenter_.confirm_power_off()) {
+        throw machine::InputEnded{kExitPowerOff};
+      }
+      continue;
     }
-  });
+    if (hidden_hook_) hidden_hook_(live::Event::character(key.ch));
+  }
 }
 
 void TerminalDevice::poll(std::vector<live::Event>& events) {
@@ -37,11 +45,15 @@ void TerminalDevice::poll(std::vector<live::Event>& events) {
   const live::Clock::time_point now = presenter_.now();
   keys_.clear();
   mice_.clear();
+  if (decoder_.escape_just_typed() && now >= late_sequence_until_) decoder_.forget_typed_escape();
   if (!bytes.empty()) {
     decoder_.feed(bytes, keys_, mice_);
-    if (decoder_.pending()) escape_deadline_ = now + kEscapeWait;
+    if (decoder_.waiting_for_pause()) escape_deadline_ = now + kEscapeWait;
   }
-  if (decoder_.pending() && now >= escape_deadline_) decoder_.expire(keys_);
+  if (decoder_.waiting_for_pause() && now >= escape_deadline_) {
+    decoder_.expire(keys_);
+    late_sequence_until_ = now + kLateSequence;
+  }
   for (const KeyEvent& key : keys_) take_key(key, events);
   for (const MouseEvent& mouse : mice_) take_mouse(mouse, events);
 }

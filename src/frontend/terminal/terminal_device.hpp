@@ -22,13 +22,20 @@ class TerminalDevice : public live::Device {
  public:
   // The power switch, a key the game never reads: CTRL+Q.
   static constexpr std::uint8_t kPowerSwitch = 0x11;
-  // How long a lone ESC may wait for the rest of an escape sequence.
-  static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(25);
+  // How long a lone ESC may wait for the rest of an escape sequence: long
+  // enough for the next byte over a slow line, too short to notice.
+  static constexpr live::Clock::duration kEscapeWait = std::chrono::milliseconds(60);
+  // How long after an ESC taken for the ESC key a '[' is still the rest of
+  // its sequence (an answer from a slow line) rather than a key.
+  static constexpr live::Clock::duration kLateSequence = std::chrono::milliseconds(500);
 
   // The presenter must outlive the device.
-  explicit TerminalDevice(Presenter& presenter) : presenter_(presenter) {
-    decoder_.set_keyboard_protocol(presenter.keyboard_protocol());
-  }
+  explicit TerminalDevice(Presenter& presenter);
+  ~TerminalDevice() override { presenter_.on_hidden_input(nullptr); }
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+  TerminalDevice(TerminalDevice&&) = delete;
+  TerminalDevice& operator=(TerminalDevice&&) = delete;
 
   void show(const machine::TextScreen& screen) override { presenter_.show(screen); }
   void bell(const machine::TextScreen& screen) override { presenter_.bell(screen); }
@@ -45,12 +52,18 @@ class TerminalDevice : public live::Device {
  private:
   void take_key(const KeyEvent& key, std::vector<live::Event>& events);
   void take_mouse(const MouseEvent& mouse, std::vector<live::Event>& events);
+  // What the terminal sent while the screen was hidden (too small): the
+  // power switch works there too; the rest goes to the hook, if any.
+  void take_hidden(std::string_view bytes);
 
   Presenter& presenter_;
   KeyDecoder decoder_;
+  KeyDecoder hidden_decoder_;
+  std::function<void(const live::Event&)> hidden_hook_;
   std::vector<KeyEvent> keys_;
   std::vector<MouseEvent> mice_;
   live::Clock::time_point escape_deadline_{};
+  live::Clock::time_point late_sequence_until_{};
   bool releases_seen_ = false;
   // The buttons as the reports so far left them.
   bool left_ = false;

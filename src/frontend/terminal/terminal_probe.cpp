@@ -38,12 +38,15 @@ ProbeAnswers parse_probe_answers(std::string_view bytes) {
       answers.other += bytes[i++];
       continue;
     }
-    // A CSI sequence: parameters, then a final byte 40h..7Eh.
+    // A CSI sequence: parameters, then a final byte 40h..7Eh. An ESC before
+    // the final byte begins another sequence (the first was cut off), so an
+    // answer after a broken sequence is still seen.
     std::size_t j = i + 2;
-    while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
-    if (j >= bytes.size()) {
-      answers.other.append(bytes.substr(i));
-      break;
+    while (j < bytes.size() && bytes[j] != ESC && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+    if (j >= bytes.size() || bytes[j] == ESC) {
+      answers.other.append(bytes.substr(i, j - i));
+      i = j;
+      continue;
     }
     const std::string_view body = bytes.substr(i + 2, j - i - 2);
     const char final_byte = bytes[j];

@@ -26,6 +26,7 @@
 #include "frontend/terminal/terminal_probe.hpp"
 #include "frontend/terminal/terminal_signals.hpp"
 #include "frontend/terminal/terminfo_text.hpp"
+#include "frontend/terminal/too_small_message.hpp"
 #include "frontend/terminal/utf8_locale.hpp"
 #include "frontend/terminal/view_layout.hpp"
 #include "text/sjis.hpp"
@@ -66,8 +67,8 @@ SCREEN* newterm_of_window_size(const char* type, FILE* output) {
   };
   const std::optional<std::string> lines = saved("LINES");
   const std::optional<std::string> columns = saved("COLUMNS");
-  ::setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
-  ::setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
+  ::setenv("LINES", std::to_string(std::min<int>(size.ws_row, kMaxLines)).c_str(), 1);
+  ::setenv("COLUMNS", std::to_string(std::min<int>(size.ws_col, kMaxColumns)).c_str(), 1);
   SCREEN* screen = ::newterm(type, output, stdin);
   const auto put_back = [](const char* name, const std::optional<std::string>& value) {
     if (value) {
@@ -90,34 +91,6 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Wraps a message into lines of at most `width` columns (ASCII only).
-std::vector<std::string> wrap(std::string_view text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t j = text.find(' ', i);
-    if (j == std::string_view::npos) j = text.size();
-    std::string_view word = text.substr(i, j - i);
-    i = j + 1;
-    while (!word.empty()) {
-      const std::size_t room = static_cast<std::size_t>(width) - (line.empty() ? 0 : line.size() + 1);
-      if (word.size() <= room) {
-        if (!line.empty()) line += ' ';
-        line += word;
-        word = {};
-      } else if (!line.empty()) {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        lines.emplace_back(word.substr(0, static_cast<std::size_t>(width)));
-        word.remove_prefix(static_cast<std::size_t>(width));
-      }
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 }  // namespace
 
 struct TerminalScreen::Impl {
@@ -178,7 +151,12 @@ struct TerminalScreen::Impl {
     return layout_view(LINES, COLS, row_24_in_use(s));
   }
   void handle_signals();
+  // Hands the terminal back, stops the process (SIGTSTP), and takes the
+  // terminal again and repaints once it is continued.
+  void suspend();
   void apply_resize();
+  // The next update writes the whole terminal afresh, each cell once.
+  void repaint_all();
   int poll_once(std::optional<Clock::time_point> deadline);
   void show(const machine::TextScreen& s, bool may_block);
   void draw(const machine::TextScreen& s);
@@ -190,6 +168,8 @@ struct TerminalScreen::Impl {
   void send(std::string_view after = {}, bool last = false);
   void close_output();
   [[nodiscard]] std::string final_text() const;
+  // The attributes of a cell of the text left behind after the game.
+  [[nodiscard]] std::string farewell_sgr(const machine::Attribute& attr) const;
 };
 
 void TerminalScreen::Impl::start() {
@@ -229,6 +209,15 @@ void TerminalScreen::Impl::start() {
     throw TerminalError(std::string("unknown terminal type '") + type + "' (TERM)");
   }
   ::set_term(screen);
+  if (capability("cup").empty()) {
+    // Refused before anything reaches the terminal: its settings and what
+    // it shows are as they were.
+    ::delscreen(screen);
+    screen = nullptr;
+    close_output();
+    signals.reset();
+    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
+  }
   open = true;
   // ncurses' output is not the terminal, so the terminal's modes are set
   // here: raw, no echo, no newline translation either way.
@@ -239,9 +228,6 @@ void TerminalScreen::Impl::start() {
   raw_mode.c_cc[VMIN] = 1;
   raw_mode.c_cc[VTIME] = 0;
   ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
-  if (capability("cup").empty()) {
-    throw TerminalError(std::string("the terminal type '") + type + "' (TERM) cannot place the cursor");
-  }
   alternate_screen = !capability("smcup").empty();
   erase_in_colour = ::tigetflag(const_cast<char*>("bce")) > 0;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   reset = without_padding(capability("sgr0") + capability("cnorm") + capability("rmcup")) + "\r\n";
@@ -378,6 +364,7 @@ void TerminalScreen::Impl::handle_signals() {
   if (!signals) return;
   signals->drain();
   if (const int sig = signals->termination(); sig != 0) throw machine::InputEnded{exit_after_signal(sig)};
+  if (signals->take_stop()) suspend();
   if (signals->take_continue()) {
     // Back from a stop: the shell may have changed the terminal meanwhile.
     ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
@@ -388,17 +375,68 @@ void TerminalScreen::Impl::handle_signals() {
   if (signals->take_resize()) apply_resize();
 }
 
+void TerminalScreen::Impl::suspend() {
+  // The terminal goes back to the shell as on the way out: keyboard
+  // protocol and mouse reports off, the main screen, ordinary attributes,
+  // the cursor shown, the user's own settings.
+  if (keyboard_protocol) send(kKeyboardProtocolOff);
+  ::endwin();
+  std::string after = mouse_tracking ? std::string(kMouseTrackingOff) : std::string();
+  after += without_padding(capability("sgr0") + capability("cnorm"));
+  send(after, true);
+  ::tcsetattr(kInputFd, TCSADRAIN, &saved);
+  signals->stop_now();
+  // Continued: the shell may have changed the settings and the size
+  // meanwhile. The first update after endwin takes the terminal again (the
+  // alternate screen, the cursor as it was) and, with the screen cleared,
+  // repaints all of it.
+  ::tcsetattr(kInputFd, TCSADRAIN, &raw_mode);
+  (void)signals->take_continue();
+  squeeze.forget();
+  winsize size{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
+  }
+  // A clear of its own: the cursor must not move before the terminal is
+  // back on the alternate screen, which keeps the main screen's cursor.
+  ::clearok(curscr, TRUE);
+  ::doupdate();  // what was on show, the game or a message, comes back at once
+  send();
+  dirty = true;
+  // Switched on again on the screen they belong to.
+  std::string again = keyboard_protocol ? std::string(kKeyboardProtocolOn) : std::string();
+  if (mouse_tracking) again += kMouseTrackingOn;
+  if (!again.empty()) send(again);
+}
+
 void TerminalScreen::Impl::apply_resize() {
   winsize size{};
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    ::resizeterm(size.ws_row, size.ws_col);
+    ::resizeterm(std::min<int>(size.ws_row, kMaxLines), std::min<int>(size.ws_col, kMaxColumns));
   }
+  repaint_all();
+}
+
+void TerminalScreen::Impl::repaint_all() {
   if (erase_in_colour) {
     ::clearok(curscr, TRUE);  // one clear in black, then what is not blank
   } else {
-    // Clearing would leave the terminal's own background, to be painted
-    // black after: instead every cell is written once.
-    ::redrawwin(stdscr);
+    // Clearing would leave the terminal's own background, and curses would
+    // paint every cell black first and then write the screen over it: two
+    // passes. Instead what curses believes the terminal shows is made
+    // unlike any cell it draws, so the next update writes each cell once,
+    // from a cursor position it does not take for known.
+    ::clearok(curscr, FALSE);
+    cchar_t unlike;
+    const wchar_t text[2] = {L'~', L'\0'};
+    ::setcchar(&unlike, text, A_INVIS | A_DIM, 0, nullptr);
+    for (int y = 0; y < LINES; ++y) mvwhline_set(curscr, y, 0, &unlike, COLS);
+    // Where the terminal left its cursor is not known either: home, for
+    // curses and the terminal alike. curses writes this move through the
+    // standard output's buffer, not its own, so it is sent at once, ahead
+    // of the update.
+    ::mvcur(-1, -1, 0, 0);
+    std::fflush(stdout);
   }
   dirty = true;
 }
@@ -523,17 +561,15 @@ void TerminalScreen::Impl::draw(const machine::TextScreen& s) {
 
 void TerminalScreen::Impl::draw_too_small() {
   ::werase(stdscr);
-  // Short words, and each size one word, so that it wraps whole even on a
-  // terminal of 20 x 5.
-  const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-                              ". zorka needs " + std::to_string(kMinColumns) + "x" + std::to_string(kMinLines) +
-                              "; please make it larger.";
-  const int width = std::max(1, COLS);
-  const std::vector<std::string> lines = wrap(message, width);
+  // The size as the terminal has it, which may be beyond what curses is told.
+  winsize size{};
+  const bool known = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  const std::vector<std::string> lines =
+      known ? too_small_message(size.ws_col, size.ws_row, COLS, LINES) : too_small_message(COLS, LINES, COLS, LINES);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
-    const int left = std::max(0, (width - static_cast<int>(lines[i].size())) / 2);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), width - left);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), std::max(1, COLS - left));
   }
   set_cursor(false);
   ::wrefresh(stdscr);
@@ -541,38 +577,64 @@ void TerminalScreen::Impl::draw_too_small() {
   dirty = true;  // the game screen is drawn afresh once it fits
 }
 
+std::string TerminalScreen::Impl::farewell_sgr(const machine::Attribute& a) const {
+  // The game's ordinary text, white on its black, is the terminal's own
+  // ordinary text here: the terminal's default colours, readable on
+  // whatever background the user has chosen. Every other colour was made
+  // for the game's black and keeps it behind it, so no coloured glyph ever
+  // stands on the terminal's own background (yellow or white on a white
+  // terminal would vanish).
+  if (a.color == 7 && a.mode != machine::Mode::reverse) {
+    std::string out = without_padding(capability("sgr0"));
+    if (a.mode == machine::Mode::blink) out += without_padding(capability("blink"));
+    return out;
+  }
+  return sgr_for(a, true);
+}
+
 std::string TerminalScreen::Impl::final_text() const {
   // The screen as lines of text in their colours, drawn with the same
-  // widths as on screen; blanks at the end of a row are left out, and the
-  // terminal's own colours are back after each row.
+  // widths as on screen; blanks at the end of a row are left out, blanks
+  // are in the terminal's own colours, and those are back after each row.
   const std::string plain = without_padding(capability("sgr0"));
   std::vector<std::string> rows;
   for (int r = 0; r < machine::kRows; ++r) {
     std::string line;
-    std::size_t kept = 0;  // the length up to the last character that shows
-    // The colours in force on the line, if any but the terminal's own (a
-    // flag beside the value: GCC 12 takes an optional here for unset).
+    std::string blanks;  // written only if something shows after them
+    // The attributes in force on the line, if any but the terminal's own
+    // (a flag beside the value: GCC 12 takes an optional here for unset).
     bool coloured = false;
     machine::Attribute current;
     for (int c = 0; c < machine::kColumns; ++c) {
       const machine::Cell& cell = last->at(c, r);
       const std::optional<Glyph> glyph = glyph_for(cell, ambiguous_wide);
       if (!glyph) continue;
-      const bool hidden = cell.attr.color == 0;  // black on black
-      const bool shows = shows_something(cell);
-      if (shows && (!coloured || !(current == cell.attr))) {
-        line += sgr_for(cell.attr, false);
+      if (!shows_something(cell)) {
+        if (cell.attr.color == 0) {  // black on black: blanks as wide as the glyph
+          blanks.append(cell.part == machine::Cell::Part::left ? 2 : 1, ' ');
+        } else {  // a blank of the text, such as a full-width space, as itself
+          sjis::append_utf8(blanks, static_cast<std::uint32_t>(glyph->ch));
+          if (glyph->pad) blanks += ' ';
+        }
+        continue;
+      }
+      if (!blanks.empty()) {
+        // Blanks inside a run of one colour keep it, so the run's black
+        // stays whole; others are in the terminal's own colours.
+        if (coloured && !(current == cell.attr)) {
+          line += plain;
+          coloured = false;
+        }
+        line += std::exchange(blanks, std::string());
+      }
+      if (!coloured || !(current == cell.attr)) {
+        line += farewell_sgr(cell.attr);
         current = cell.attr;
         coloured = true;
-      } else if (!shows && coloured && cell.attr.mode != machine::Mode::reverse) {
-        line += plain;  // a blank in the terminal's own colours
-        coloured = false;
       }
-      sjis::append_utf8(line, hidden ? U' ' : static_cast<std::uint32_t>(glyph->ch));
+      sjis::append_utf8(line, static_cast<std::uint32_t>(glyph->ch));
       if (glyph->pad) line += ' ';
-      if (shows) kept = line.size();
     }
-    line.resize(kept);
     if (coloured) line += plain;
     rows.push_back(line);
   }
@@ -608,7 +670,10 @@ void TerminalScreen::Impl::finish(bool leave_text) {
     keyboard_protocol = false;
   }
   // Made while the terminal's description is still at hand.
-  const std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
+  std::string text_left = leave_text && alternate_screen ? final_text() : std::string();
+  // Whatever came before, the terminal is left in its ordinary attributes
+  // with the cursor shown.
+  text_left += without_padding(capability("sgr0") + capability("cnorm"));
   ::endwin();
   if (mouse_tracking) {
     cursor_below.insert(0, kMouseTrackingOff);
@@ -705,10 +770,13 @@ bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
 
 bool TerminalScreen::Impl::confirm_power_off() {
   if (!open) return false;
-  const std::string question = options.recorded ? "Switch zorka off? The recording keeps the game to continue. (y/n)"
-                                                : "Switch zorka off? The game will be lost. (y/n)";
-  const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
-  const int left = std::max(0, view.fits ? view.left : 0);
+  // Asked over the too-small message too, where it may have to be short.
+  const bool shown = last != nullptr && current_view(*last).fits;
+  const int line = (shown && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
+  const int left = std::max(0, shown ? view.left : 0);
+  std::string question = options.recorded ? "Switch zorka off? The recording keeps the game to continue. (y/n)"
+                                          : "Switch zorka off? The game will be lost. (y/n)";
+  if (static_cast<int>(question.size()) > COLS - left) question = "Switch off? (y/n)";
   ::wmove(stdscr, line, 0);
   ::wclrtoeol(stdscr);
   mvwaddnstr(stdscr, line, left, question.c_str(), std::max(1, COLS - left));
@@ -743,7 +811,11 @@ bool TerminalScreen::Impl::confirm_power_off() {
     }
   }
   dirty = true;  // the picture comes back whole
-  if (last != nullptr) show(*last, true);
+  if (last != nullptr && current_view(*last).fits) {
+    show(*last, true);
+  } else {
+    draw_too_small();  // the wait for a larger terminal goes on
+  }
   return *answer;
 }
 

@@ -15,6 +15,7 @@ namespace {
 volatile std::sig_atomic_t g_termination = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_continued = 0;
+volatile std::sig_atomic_t g_stop = 0;
 int g_wake_read = -1;
 int g_wake_write = -1;
 int g_tty_fd = -1;
@@ -39,7 +40,7 @@ constexpr int kNoted[] = {SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUS
 #ifdef SIGLOST
                           SIGLOST,
 #endif
-                          SIGWINCH,  SIGCONT};
+                          SIGWINCH,  SIGCONT, SIGTSTP};
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer reports faults from its own handlers; keep them.
 constexpr int kCrashes[] = {SIGABRT, SIGTRAP, SIGSYS};
@@ -71,6 +72,8 @@ void on_noted(int sig) {
     g_resized = 1;
   } else if (sig == SIGCONT) {
     g_continued = 1;
+  } else if (sig == SIGTSTP) {
+    g_stop = 1;
   } else if (g_termination == 0) {
     g_termination = sig;
   }
@@ -114,6 +117,7 @@ SignalWatch::SignalWatch(int tty_fd, const termios& saved, std::string_view rese
   g_termination = 0;
   g_resized = 0;
   g_continued = 0;
+  g_stop = 0;
   g_tty_fd = tty_fd;
   g_saved = saved;
   set_reset(reset);
@@ -162,6 +166,30 @@ bool SignalWatch::take_continue() {
   if (g_continued == 0) return false;
   g_continued = 0;
   return true;
+}
+
+bool SignalWatch::take_stop() {
+  if (g_stop == 0) return false;
+  g_stop = 0;
+  return true;
+}
+
+void SignalWatch::stop_now() {
+  // With the default action for a moment, SIGTSTP stops the process; the
+  // noting handler is back as soon as SIGCONT has let it go on.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction noting {};
+  if (::sigaction(SIGTSTP, &stop, &noting) != 0) return;
+  sigset_t just_stop;
+  sigemptyset(&just_stop);
+  sigaddset(&just_stop, SIGTSTP);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &just_stop, &before);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGTSTP, &noting, nullptr);
 }
 
 }  // namespace zorka::terminal

@@ -10,7 +10,10 @@
 // ignored stays ignored. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 // SIGTRAP, SIGSYS) puts the terminal's saved settings back and writes its
 // reset sequence from the handler, then lets the signal take its course.
-// The handlers in place before are back once the watch ends.
+// SIGTSTP from outside (the keyboard cannot send it: its keys are raw) is
+// noted too, so that the frontend can hand the terminal back before it
+// stops itself with `stop_now`. The handlers in place before are back once
+// the watch ends.
 #pragma once
 
 #include <termios.h>
@@ -41,6 +44,10 @@ class SignalWatch {
   bool take_resize();
   // True once after the process was continued from a stop.
   bool take_continue();
+  // True once after each SIGTSTP.
+  bool take_stop();
+  // Stops the process as SIGTSTP would have; returns once it is continued.
+  void stop_now();
 };
 
 }  // namespace zorka::terminal

@@ -13,6 +13,12 @@ namespace zorka::terminal {
 
 inline constexpr int kMinLines = machine::kRows - 1;
 inline constexpr int kMinColumns = machine::kColumns;
+// A larger terminal is used as an area of this size (the screen centred in
+// it): curses holds every cell of the size it is given, and counts lines
+// and columns in shorts, so a window of 32,767 or more would cost seconds
+// per frame or overflow, for nothing the screen could use.
+inline constexpr int kMaxLines = 256;
+inline constexpr int kMaxColumns = 512;
 
 struct ViewLayout {
   bool fits = false;
