@@ -70,6 +70,7 @@ void watch_recording() {
   // In the recording's own language, unless the address asks for another.
   GameRun run(machine, driver, replay_texts(recording, asked_language()));
   ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
+  device.follow_replay([&driver] { return driver.fed(); });
   int status = run.run();
   const bool game_ended = run.ended();
   const bool stopped = driver.stopped() || status == web::WebDevice::kStoppedStatus;
@@ -81,6 +82,11 @@ void watch_recording() {
     message = "line " + std::to_string(desync->line) + ": " + desync->message;
   } else if (stopped) {
     message = "replay stopped";
+  } else if (recording.cut) {
+    // As the native replay says it: the cut-off line, and what was replayed.
+    const std::size_t keys = checker.keys_taken();
+    message = "line " + std::to_string(recording.cut->line) + ": " + recording.cut->message + "; replayed the " +
+              std::to_string(keys) + (keys == 1 ? " key" : " keys") + " before it";
   } else if (status == kExitKeysRanOut) {
     message = "the recording ends here, before the end of the game";
   }
@@ -97,6 +103,9 @@ int main() {
     switch (web::next_session()) {
       case web::Session::play: app::play_game(); break;
       case web::Session::replay: app::watch_recording(); break;
+      case web::Session::resume:
+        web::page_replay_over(2, "this build cannot play on from a recording");
+        break;
     }
   }
 }
