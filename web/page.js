@@ -401,7 +401,10 @@
       ? 'This browser cannot run the game: it needs WebAssembly (any browser from 2018 on has it).'
       : 'The game stopped: its files did not load whole, or the browser ran out of memory. Reload the page to try again.']);
   };
-  Module.printErr = function () { /* the game's own errors reach the status line through replayOver */ };
+  // A file that never arrived (the loader does not always call onAbort then).
+  var started = false;
+  window.addEventListener('unhandledrejection', function () { if (!started) Module.onAbort(); });
+  Module.onRuntimeInitialized = function () { started = true; };
   if (location.protocol === 'file:') {
     setStatus(['Browsers load the game only from a web server: try make serve-web, or any static host.']);
   }
