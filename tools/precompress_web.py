@@ -7,6 +7,7 @@ written, and the page is sent gzip-compressed.
 usage: tools/precompress_web.py SITE_DIR
 """
 import gzip
+import os
 import pathlib
 import shutil
 import subprocess
@@ -16,8 +17,12 @@ COMPRESSED = (".html", ".js", ".wasm", ".webmanifest", ".svg")
 
 
 def write_if_changed(path, data):
+    """Writes only what changed, and marks it as new as its source either way:
+    the server sends a compressed file only when it is not older."""
     if not path.exists() or path.read_bytes() != data:
         path.write_bytes(data)
+    else:
+        os.utime(path)
 
 
 def main(argv):

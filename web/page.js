@@ -401,6 +401,15 @@
       ? 'This browser cannot run the game: it needs WebAssembly (any browser from 2018 on has it).'
       : 'The game stopped: its files did not load whole, or the browser ran out of memory. Reload the page to try again.']);
   };
+  // The WebAssembly that the page's first script began to compile.
+  if (window.zorkaWasm) {
+    Module.instantiateWasm = function (imports, receive) {
+      window.zorkaWasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function () { Module.onAbort(); });
+      return {};  // the exports come through receive
+    };
+  }
   // A file that never arrived (the loader does not always call onAbort then).
   var started = false;
   window.addEventListener('unhandledrejection', function () { if (!started) Module.onAbort(); });
