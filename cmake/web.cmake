@@ -17,7 +17,8 @@ target_link_libraries(zorka_web_device PUBLIC zorka_live zorka_shared)
 
 # The recorder and the replay checker, as the native program has them.
 set(web_app_sources recording/recording.cpp recording/recording_checkpoint.cpp recording/recording_file.cpp
-                    recorder/recording_session.cpp replay/replay_check.cpp replay/replay_driver.cpp files/file_io.cpp)
+                    recorder/recording_session.cpp replay/replay_check.cpp replay/replay_driver.cpp run/game_plan.cpp
+                    files/file_io.cpp)
 list(TRANSFORM web_app_sources PREPEND ${PROJECT_SOURCE_DIR}/src/app/)
 file(GLOB web_main_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/files/shown_text.hpp"
+#include "app/frontends.hpp"
 
 namespace zorka::app {
 namespace {
@@ -56,27 +57,38 @@ Language parse_language(const std::string& text) {
 
 std::string help_text() {
   // One line per option, within 80 columns; the manual page says the rest.
-  return "usage: zorka [options]\n"
-         "A turn-based dungeon RPG for the terminal or a window. CTRL+Q: power switch.\n"
-         "\n"
-         "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
-         "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
-         "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
-         "  --window         play (or with --replay, watch) in a window of its own\n"
-         "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
-         "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square)\n"
-         "  --mute           no bell and no buzzer sound\n"
-         "  --headless       run with no terminal, keys from --keys or --replay\n"
-         "  --keys FILE      key script for --headless: each byte is one key press\n"
-         "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
-         "  --screen         with --headless: print the final screen as UTF-8 text\n"
-         "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
-         "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
-         "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
-         "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
-         "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
-         "  --help           show this help and exit\n"
-         "  --version        show the version and exit\n";
+  std::string text =
+      "usage: zorka [options]\n"
+      "A turn-based dungeon RPG for the terminal or a window. CTRL+Q: power switch.\n"
+      "\n"
+      "  --seed N         play maze N (0..255); without it the clock picks the maze\n"
+      "  --record FILE    play and record the game to a new FILE (with --headless too)\n"
+      "  --continue FILE  replay a recorded game that was cut short, play on, append\n"
+      "  --replay FILE    watch a recording (with --headless: run it with no terminal)\n"
+      "  --frontend NAME  play or watch on that frontend (the list below)\n"
+      "  --window         --frontend window: a window of its own\n"
+      "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
+      "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square)\n"
+      "  --mute           no bell and no buzzer sound\n"
+      "  --headless       --frontend headless: no terminal, keys from a file\n"
+      "  --keys FILE      key script for --headless: each byte is one key press\n"
+      "  --stream FILE    with --headless: console stream to FILE ('-' for stdout)\n"
+      "  --screen         with --headless: print the final screen as UTF-8 text\n"
+      "  --png FILE       with --headless: the final screen as a PNG ('-' for stdout)\n"
+      "  --speed X        with --replay: play X times as fast (0.01..1000, default 1)\n"
+      "  --asciicast OUT  with --replay: asciicast v2 export to OUT ('-' for stdout)\n"
+      "  --lang en|ja     play or show the game in English or Japanese (default ja)\n"
+      "  --maze N|all     print the maze of seed N (or all 256) as a text map\n"
+      "  --help           show this help and exit\n"
+      "  --version        show the version and exit\n"
+      "\n"
+      "frontends:\n";
+  for (const FrontendEntry& entry : frontends()) {
+    std::string name(entry.name);
+    name.resize(std::max<std::size_t>(name.size(), 15), ' ');
+    text += "  " + name + "  " + std::string(entry.help) + "\n";
+  }
+  return text;
 }
 
 namespace {
@@ -90,10 +102,11 @@ std::vector<std::string_view> allowed_with(Action action, bool replay) {
     case Action::maze: return {"--maze"};
     case Action::asciicast: return {"--replay", "--asciicast", "--speed", "--lang"};
     case Action::headless:
-      return {"--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen", "--png", "--lang"};
+      return {"--headless", "--seed",   "--keys", "--replay", "--record",
+              "--stream",   "--screen", "--png",  "--lang",   "--continue"};
     case Action::play:
-      if (replay) return {"--replay", "--speed", "--lang", "--window", "--scale", "--aspect", "--mute"};
-      return {"--seed", "--record", "--lang", "--window", "--scale", "--aspect", "--mute"};
+      if (replay) return {"--replay", "--speed", "--lang", "--window", "--frontend", "--scale", "--aspect", "--mute"};
+      return {"--seed", "--record", "--continue", "--lang", "--window", "--frontend", "--scale", "--aspect", "--mute"};
   }
   return {};
 }
@@ -127,13 +140,24 @@ Options parse_command_line(const std::vector<std::string>& args) {
       return args[++i];
     };
     static constexpr std::string_view kOptions[] = {
-        "--help", "--version",   "--headless", "--seed", "--keys", "--replay", "--record", "--stream", "--screen",
-        "--png",  "--asciicast", "--speed",    "--maze", "--lang", "--window", "--scale",  "--aspect", "--mute"};
+        "--help",   "--version", "--headless", "--seed",      "--keys",     "--replay",  "--record",
+        "--stream", "--screen",  "--png",      "--asciicast", "--speed",    "--maze",    "--lang",
+        "--window", "--scale",   "--aspect",   "--mute",      "--continue", "--frontend"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
-    if (given_option(arg)) throw UsageError(arg + " is given twice");
-    given.push_back(arg);
+    // --window and --headless are the frontend table's names as options of
+    // their own; --frontend with either name counts as that option.
+    std::string as_given = arg;
+    if (arg == "--frontend" && i + 1 < args.size() && (args[i + 1] == "window" || args[i + 1] == "headless")) {
+      as_given = "--" + args[i + 1];
+    }
+    if (given_option(as_given)) throw UsageError(as_given + " is given twice");
+    if ((as_given == "--frontend" || as_given == "--window") &&
+        (given_option("--frontend") || given_option("--window"))) {
+      throw UsageError("choose one frontend: --frontend NAME, --window and --headless each choose one");
+    }
+    given.push_back(as_given);
     if (arg == "--seed") {
       options.seed = parse_seed(arg, value());
     } else if (arg == "--keys") {
@@ -142,6 +166,11 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.replay_file = value();
     } else if (arg == "--record") {
       options.record_file = value();
+    } else if (arg == "--continue") {
+      options.continue_file = value();
+      if (options.continue_file == "-") throw UsageError("--continue wants the recording's file, not '-'");
+    } else if (arg == "--frontend") {
+      options.frontend = value();
     } else if (arg == "--stream") {
       options.stream_file = value();
     } else if (arg == "--mute") {
@@ -179,6 +208,16 @@ Options parse_command_line(const std::vector<std::string>& args) {
   for (const char* option : {"--scale", "--aspect"}) {
     if (given_option(option) && !given_option("--window")) throw UsageError(std::string(option) + " needs --window");
   }
+  if (!options.continue_file.empty()) {
+    for (const char* option : {"--seed", "--record", "--replay"}) {
+      if (given_option(option)) {
+        throw UsageError(std::string(option) + " cannot be used with --continue: the recording holds the game");
+      }
+    }
+    if (given_option("--headless") && options.keys_file.empty()) {
+      throw UsageError("--continue with --headless needs --keys FILE: the keys to play on with");
+    }
+  }
   if (replay && options.seed) {
     throw UsageError("--seed cannot be used with --replay: the recording holds its seed");
   }
@@ -201,7 +240,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
     if (options.record_file == "-" && options.print_screen) {
       throw UsageError("--record - cannot share standard output with --screen");
     }
-    if (options.keys_file.empty() == options.replay_file.empty()) {
+    if (options.continue_file.empty() && options.keys_file.empty() == options.replay_file.empty()) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
     if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");

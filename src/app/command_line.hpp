@@ -18,6 +18,7 @@ struct Options {
   std::string keys_file;              // --keys
   std::string replay_file;            // --replay
   std::string record_file;            // --record
+  std::string continue_file;          // --continue: the recording to go on with
   std::string stream_file;            // --stream ('-' for stdout)
   bool print_screen = false;          // --screen
   std::string png_file;               // --png

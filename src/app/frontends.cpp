@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "app/files/shown_text.hpp"
+#include "frontend/headless/headless_frontend.hpp"
 #ifdef ZORKA_HAVE_TERMINAL
 #include "frontend/terminal/terminal_frontend.hpp"
 #endif
@@ -17,7 +19,10 @@ namespace {
 // The keyboard protocol is on for replays too: their viewer's keys (q)
 // arrive as characters either way.
 std::unique_ptr<live::Frontend> open_terminal(const Options& options) {
-  return terminal::open_terminal(terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute});
+  // A replay has no game to lose; a continued game is recorded.
+  const bool recorded = !options.record_file.empty() || !options.continue_file.empty() || !options.replay_file.empty();
+  return terminal::open_terminal(
+      terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute, .recorded = recorded});
 }
 #endif
 #ifdef ZORKA_HAVE_WINDOW
@@ -30,26 +35,30 @@ std::unique_ptr<live::Frontend> open_window(const Options& options) {
   return window::open_window(window);
 }
 #endif
+std::unique_ptr<live::Frontend> open_headless(const Options& /*options*/) { return headless::open_headless(); }
 
 constexpr FrontendEntry kFrontends[] = {
 #ifdef ZORKA_HAVE_TERMINAL
-    {"terminal", open_terminal},
+    {"terminal", "this terminal, through ncursesw (the default)", open_terminal},
 #endif
 #ifdef ZORKA_HAVE_WINDOW
-    {"window", open_window},
+    {"window", "a window of its own (SDL2), the PC-98's 640x400 picture", open_window},
 #endif
-    {"", nullptr},  // keeps the table well-formed when no frontend is built
+    {"headless", "no screen: keys from --keys, --replay or --continue", open_headless, false},
 };
 
 }  // namespace
 
-std::span<const FrontendEntry> live_frontends() { return {kFrontends, std::size(kFrontends) - 1}; }
+std::span<const FrontendEntry> frontends() { return kFrontends; }
 
 const FrontendEntry& find_frontend(std::string_view name) {
-  for (const FrontendEntry& entry : live_frontends()) {
+  std::string names;
+  for (const FrontendEntry& entry : frontends()) {
     if (entry.name == name) return entry;
+    names += names.empty() ? "" : ", ";
+    names += entry.name;
   }
-  throw UsageError("this zorka was built without the " + std::string(name) + " frontend; try --headless");
+  throw UsageError("this zorka has no frontend named '" + shown(name) + "' (it has " + names + ")");
 }
 
 }  // namespace zorka::app

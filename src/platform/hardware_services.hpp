@@ -4,6 +4,10 @@
 // and a 100 Hz tick counter. They follow the library's convention: an
 // argument out of range gives -1 with nothing done, success gives 1 unless
 // a value is asked for.
+//
+// The game itself calls none of them: they are the rest of the library it
+// was written against, kept whole and tested so that the library is, and the
+// mouse path of the live layer serves only them.
 #pragma once
 
 #include <cstddef>

@@ -5,9 +5,8 @@
 #include <chrono>
 
 #include "app/recording/recording_file.hpp"
-#include "app/replay/replay_check.hpp"
 #include "app/replay_fixture.hpp"
-#include "core/run_game.hpp"
+#include "app/run/game_plan.hpp"
 #include "machine/exit_status.hpp"
 #include "support/fake_device.hpp"
 
@@ -24,19 +23,21 @@ struct Watched {
   bool stopped = false;
 };
 
-// Plays a recording through the replay driver on a simulated clock.
+// Plays a recording through the replay driver on a simulated clock, as
+// every mode runs a replay.
 Watched watch(const app::Recording& recording, double speed, FakeDevice& device) {
   ReplayPace pace;
   pace.speed = speed;
   machine::Machine machine;
-  machine.clock.seconds = recording.seed;
-  app::ReplayDriver driver(machine, device, app::recorded_keys(recording), pace);
-  GameRun run(machine, driver);
-  app::ReplayChecker checker(recording, run.game, [&driver] { return driver.fed(); });
+  app::GamePlan plan;
+  plan.replay_device = &device;
+  plan.replay_pace = pace;
+  plan.recording = &recording;
+  plan.use = app::RecordingUse::check;
+  const app::GameOutcome outcome = app::run_plan(machine, plan);
   Watched watched;
-  watched.status = run.run();
-  watched.stopped = driver.stopped();
-  if (!watched.stopped) watched.status = checker.finish(run.ended(), watched.status);
+  watched.status = outcome.status;
+  watched.stopped = outcome.end == app::GameEnd::stopped;
   watched.seconds = std::chrono::duration<double>(device.elapsed()).count();
   watched.screen = machine.screen.text();
   return watched;

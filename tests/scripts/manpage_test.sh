@@ -54,10 +54,14 @@ sort -u "$tmp/help_lines" >"$tmp/help_options"
 dupes=$(uniq -d "$tmp/help_lines")
 [[ -z $dupes ]] || fail "--help lists these options on more than one line: $dupes"
 # After the header, every line is one option: no continuation lines, and
-# none so long that an 80-column terminal wraps it.
-awk 'listing && !/^  -/ { print "  line " NR " is not an option: " $0 }
-     length($0) > 79 { print "  line " NR " is longer than 79 characters" }
-     /^$/ { listing = 1 }' "$tmp/help" >"$tmp/layout"
+# none so long that an 80-column terminal wraps it. The frontends' table
+# closes the help, one frontend a line.
+awk '/^$/ { if (!table) listing = 1; next }
+     /^frontends:$/ { listing = 0; table = 1; next }
+     table && !/^  [a-z]+ +[^ ]/ { print "  line " NR " is not a frontend: " $0 }
+     listing && !/^  -/ { print "  line " NR " is not an option: " $0 }
+     length($0) > 79 { print "  line " NR " is longer than 79 characters" }' "$tmp/help" >"$tmp/layout"
+grep -q '^  terminal  ' "$tmp/help" || fail "--help lists no terminal frontend"
 [[ ! -s $tmp/layout ]] || { fail "--help is not one line per option:"; cat "$tmp/layout"; }
 # Every option named anywhere in --help has its own line.
 grep -oE '(^|[^-a-z])--[a-z][-a-z]*' "$tmp/help" | grep -oE -- '--[-a-z]+' | sort -u >"$tmp/help_named"

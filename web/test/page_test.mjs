@@ -532,13 +532,7 @@ test('#screen-log receives only the lines new on the screen, in the game\'s lang
   await english.browserContext().close();
 });
 
-// Whether this build can play on from a recording (the game's side of it).
-async function canPlayOn(page) {
-  const over = (await state(page)).over;
-  return !(over && /cannot play on/.test(over.message || ''));
-}
-
-test('a game is saved after every key, the page asks before leaving it, and Continue plays it on', async (t) => {
+test('a game is saved after every key, the page asks before leaving it, and Continue plays it on', async () => {
   const { seed, keys } = SHORT_GAME;
   const first = keys.slice(0, 20);
   const page = await openGame(`?seed=${seed}`);
@@ -558,14 +552,8 @@ test('a game is saved after every key, the page asks before leaving it, and Cont
   await waitForInput(page, 0);
   assert.notEqual(await page.$eval('#continue', (button) => getComputedStyle(button).display), 'none');
   await page.click('#continue');
-  await page.waitForFunction(() => Module.page.state().over !== null || Module.page.state().waitingForInput,
-    { timeout: 20000 });
-  if (!(await canPlayOn(page))) {
-    t.skip('this build of the game cannot play on from a recording yet (the resume session is not built)');
-    await page.browserContext().close();
-    return;
-  }
   await waitForInput(page, 20);
+  assert.equal((await state(page)).session, 'resume');
   assert.equal(await screenText(page), headlessScreen(seed, first));
   await page.focus('#screen');
   await typeKeys(page, keys.slice(20, 26), 20);
@@ -579,7 +567,7 @@ test('a game is saved after every key, the page asks before leaving it, and Cont
   await page.browserContext().close();
 });
 
-test('a copied link shows the same game in a new page and can be played on; broken links say so in one line', async (t) => {
+test('a copied link shows the same game in a new page and can be played on; broken links say so in one line', async () => {
   const { seed, keys } = SHORT_GAME;
   const played = keys.slice(0, 12);
   const page = await openGame(`?seed=${seed}`);
@@ -598,16 +586,21 @@ test('a copied link shows the same game in a new page and can be played on; brok
   await viewer.waitForFunction(() => Module.page.state().over !== null, { timeout: 20000 });
   assert.equal(await screenText(viewer), headlessScreen(seed, played));
   await viewer.click('#play-on');
-  await viewer.waitForFunction(() => Module.page.state().over !== null || Module.page.state().waitingForInput,
-    { timeout: 20000 });
-  if (await canPlayOn(viewer)) {
-    await waitForInput(viewer, played.length);
-    await viewer.focus('#screen');
-    await typeKeys(viewer, keys.slice(12, 15), played.length);
-    assert.equal(await screenText(viewer), headlessScreen(seed, keys.slice(0, 15)));
-  } else {
-    t.diagnostic('playing on from the link skipped: this build cannot play on from a recording yet');
-  }
+  await waitForInput(viewer, played.length);
+  await viewer.focus('#screen');
+  await typeKeys(viewer, keys.slice(12, 15), played.length);
+  assert.equal(await screenText(viewer), headlessScreen(seed, keys.slice(0, 15)));
+  // A game played to its end cannot be played on: the page says why in one line.
+  const whole = join(work, 'whole.zrk');
+  assert.equal(runZorka(['--headless', '--seed', String(seed), '--keys', keysFile(keys), '--record', whole]).status, 0);
+  await (await viewer.$('#open')).uploadFile(whole);
+  await viewer.waitForFunction(() => Module.page.state().session === 'replay');
+  await viewer.click('#skip');
+  await viewer.waitForFunction(() => Module.page.state().over !== null, { timeout: 20000 });
+  await viewer.click('#play-on');
+  await viewer.waitForFunction(() => (Module.page.state().over || {}).status === 2, { timeout: 20000 });
+  assert.match(await viewer.$eval('#status', (element) => element.textContent),
+    /^The game could not go on from whole\.zrk: [^\n]+\. Play a game$/);
   assertNoProblems();
   await viewer.browserContext().close();
 

@@ -8,9 +8,7 @@
 #include "app/files/output_file.hpp"
 #include "app/files/shown_text.hpp"
 #include "app/recording/recording_file.hpp"
-#include "app/replay/replay_check.hpp"
-#include "core/run_game.hpp"
-#include "frontend/headless/script_driver.hpp"
+#include "app/run/game_plan.hpp"
 #include "frontend/live/virtual_device.hpp"
 #include "frontend/shared/ansi_screen_painter.hpp"
 
@@ -54,16 +52,16 @@ AsciicastResult recording_to_asciicast(const Recording& recording, const ReplayP
   AsciicastResult result;
   result.cast = asciicast_header("zorka, maze " + std::to_string(recording.seed));
   machine::Machine machine;
-  machine.clock.seconds = recording.seed;
   CastDevice device(result.cast);
-  headless::ScriptDriver driver(machine, device, recorded_keys(recording), pace);
-  GameRun run(machine, driver, replay_texts(recording, shown_in));
-  {
-    ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
-    result.status = run.run();
-    result.status = checker.finish(run.ended(), result.status);
-    result.desync = checker.desync();
-  }
+  GamePlan plan;
+  plan.replay_device = &device;
+  plan.replay_pace = pace;
+  plan.recording = &recording;
+  plan.use = RecordingUse::check;
+  plan.texts = &replay_texts(recording, shown_in);
+  const GameOutcome outcome = run_plan(machine, plan);
+  result.status = outcome.status;
+  result.desync = outcome.desync;
   device.show(machine.screen);
   result.seconds = device.last_event();
   return result;

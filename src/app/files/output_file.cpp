@@ -1,6 +1,7 @@
 #include "app/files/output_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,19 @@ void forget_temporary(const std::string& path) {
   }
 }
 
+// A journal is written by one zorka at a time. A file system that cannot
+// lock at all is let be: the lock guards against a mistake, not an enemy.
+void lock_journal(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      ::close(fd);
+      throw FileError(shown(path) + ": the game is being recorded by another running zorka");
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void check_new_name(const std::string& path) {
@@ -104,6 +118,20 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
   }
   struct stat link {};
   const bool exists = ::lstat(path_.c_str(), &link) == 0;
+  if (mode == OutputMode::append) {
+    if (!exists) throw FileError(shown(path_) + ": " + std::strerror(errno));
+    if (S_ISLNK(link.st_mode)) {
+      throw FileError(shown(path_) + ": is a symbolic link; not writing through it (name the file itself)");
+    }
+    if (!S_ISREG(link.st_mode)) throw FileError(shown(path_) + ": not an ordinary file");
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) throw FileError(shown(path_) + ": cannot open: " + std::strerror(errno));
+    lock_journal(fd_, path_);
+    // Where the first write begins, so that a failed one is taken back to
+    // here and no further.
+    ::lseek(fd_, 0, SEEK_END);
+    return;
+  }
   if (exists && kind_ == OutputKind::new_name) throw FileError(exists_message(path_));
   if (exists) {
     struct stat target {};
@@ -125,6 +153,7 @@ OutputFile::OutputFile(std::string path, OutputKind kind, OutputMode mode) : pat
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno == EEXIST) throw FileError(exists_message(path_));
     if (fd_ < 0) throw FileError(shown(path_) + ": cannot create: " + std::strerror(errno));
+    lock_journal(fd_, path_);
     return;
   }
   std::string pattern = temporary_pattern(path_);

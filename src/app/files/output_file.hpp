@@ -24,7 +24,7 @@ enum class OutputKind {
   replaceable,  // a new name, or an ordinary file that the finished output replaces
 };
 
-enum class OutputMode { whole, journal };
+enum class OutputMode { whole, journal, append };
 
 // Throws FileError when `path` cannot be made as a new file (it exists, or
 // its folder is missing or closed): for a look before the output is opened.

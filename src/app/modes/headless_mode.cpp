@@ -8,11 +8,11 @@
 #include "app/files/output_file.hpp"
 #include "app/files/screen_png.hpp"
 #include "app/files/standard_output.hpp"
-#include "app/recorder/recording_session.hpp"
+#include "app/frontends.hpp"
 #include "app/recorder/recording_writer.hpp"
 #include "app/recording/recording_file.hpp"
-#include "app/replay/replay_check.hpp"
-#include "core/run_game.hpp"
+#include "app/run/continued_recording.hpp"
+#include "app/run/game_plan.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 
@@ -41,10 +41,13 @@ class StreamOut {
 }  // namespace
 
 int run_headless_mode(const Options& options) {
-  // A replay is the recording's keys as the script, from the recording's seed.
-  std::optional<Recording> recording;
-  if (!options.replay_file.empty()) recording = load_recording(options.replay_file);
-  const std::string script = recording ? recorded_keys(*recording) : read_file(options.keys_file);
+  // A replay is the recording's keys, checked; a continued game is the
+  // recording's keys and then the script's, appended to the recording.
+  std::optional<ContinuedRecording> continued;
+  if (!options.continue_file.empty()) continued.emplace(options.continue_file);
+  std::optional<Recording> replayed;
+  if (!options.replay_file.empty()) replayed = load_recording(options.replay_file);
+  const std::string script = options.keys_file.empty() ? std::string() : read_file(options.keys_file);
 
   // The outputs: the stream and the picture first, the recording last, so
   // that a failure to make any of them leaves nothing behind.
@@ -54,14 +57,11 @@ int run_headless_mode(const Options& options) {
   // cannot be written is refused before the game runs.
   std::optional<OutputFile> png_file;
   if (!options.png_file.empty()) png_file.emplace(options.png_file, OutputKind::replaceable);
-  std::optional<RecordingWriter> writer;
-  if (!options.record_file.empty()) writer.emplace(options.record_file);
+  std::optional<RecordingWriter> new_writer;
+  if (!options.record_file.empty()) new_writer.emplace(options.record_file);
+  RecordingWriter* writer = continued ? &continued->writer : new_writer ? &*new_writer : nullptr;
 
   machine::Machine machine;
-  // The clock's low 8 bits pick the maze, as in live play.
-  machine.clock.seconds = recording      ? recording->seed
-                          : options.seed ? *options.seed
-                                         : static_cast<std::int64_t>(std::time(nullptr));
   std::optional<StreamOut> stream;
   if (stream_file) {
     stream.emplace(*stream_file);
@@ -69,19 +69,21 @@ int run_headless_mode(const Options& options) {
     machine.add_block_listener([&stream](std::string_view bytes) { stream->take(bytes); });
   }
 
-  headless::ScriptDriver driver(script);
-  GameRun run(machine, driver, recording ? replay_texts(*recording, options.language) : play_texts(options));
-  std::optional<ReplayChecker> checker;
-  if (recording) checker.emplace(*recording, run.game, [&driver] { return driver.taken(); });
-  std::optional<RecordingSession> session;
-  if (writer) session.emplace(run.game, *writer, static_cast<std::uint8_t>(machine.clock.seconds & 0xFF));
-  int status = run.run();
-  const bool game_ended = run.ended();
-  if (session && game_ended) session->game_ended();
-  if (session && !game_ended) writer->interrupted();
-  session.reset();
-  if (checker) status = checker->finish(game_ended, status);
-  if (writer) writer->sync();
+  const std::unique_ptr<live::Frontend> frontend = find_frontend("headless").open(options);
+  GamePlan plan;
+  // The clock's low 8 bits pick the maze, as in live play.
+  plan.clock_seconds = options.seed ? *options.seed : static_cast<std::int64_t>(std::time(nullptr));
+  plan.driver = [&script](machine::Machine& /*machine*/) { return std::make_unique<headless::ScriptDriver>(script); };
+  plan.replay_device = &frontend->device();
+  plan.sink = writer;
+  const Recording* recording = continued ? &continued->recording : replayed ? &*replayed : nullptr;
+  plan.recording = recording;
+  plan.use = continued ? RecordingUse::continue_ : replayed ? RecordingUse::check : RecordingUse::none;
+  plan.continuation_note = continuation_note("headless");
+  plan.texts = recording ? &replay_texts(*recording, options.language) : &play_texts(options);
+  const GameOutcome outcome = run_plan(machine, plan);
+  const int status = outcome.status;
+
   machine.flush_blocks();
   if (stream) stream->flush();
   // A stream or picture of a replay that disagreed with its recording is not kept.
@@ -93,12 +95,13 @@ int run_headless_mode(const Options& options) {
     if (!png_file->commit()) throw FileError(png_file->failure());
   }
   if (writer && !writer->failure().empty()) throw FileError(writer->failure());
-  if (checker && checker->desync()) {
-    write_error(recording_message(options.replay_file, *checker->desync()));
-  } else if (recording && recording->cut) {
+  const std::string& path = continued ? options.continue_file : options.replay_file;
+  if (outcome.desync) {
+    write_error(recording_message(path, *outcome.desync));
+  } else if (replayed && replayed->cut) {
     // Also when the keys before the cut already end the game: the file is
     // still damaged, and the player should know.
-    write_error(cut_message(options.replay_file, *recording, checker->keys_taken()));
+    write_error(cut_message(path, *replayed, outcome.recorded_keys_taken));
   }
   return status;
 }

@@ -6,11 +6,27 @@ namespace zorka::app {
 
 RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed) : game_(game), sink_(sink) {
   sink_.begin(seed, game.texts.language());
-  game_.lib.on_key_taken = [this](std::uint8_t key) { sink_.key(key, game_checkpoint(game_)); };
+  hook();
+}
+
+RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::string_view note, Language recorded_in)
+    : game_(game), sink_(sink), with_screen_(game.texts.language() == recorded_in) {
+  sink_.continued(note);
+  hook();
 }
 
 RecordingSession::~RecordingSession() { game_.lib.on_key_taken = nullptr; }
 
-void RecordingSession::game_ended() { sink_.end(game_checkpoint(game_)); }
+void RecordingSession::hook() {
+  game_.lib.on_key_taken = [this](std::uint8_t key) { sink_.key(key, checkpoint()); };
+}
+
+Checkpoint RecordingSession::checkpoint() const {
+  Checkpoint now = game_checkpoint(game_);
+  if (!with_screen_) now.sum.reset();
+  return now;
+}
+
+void RecordingSession::game_ended() { sink_.end(checkpoint()); }
 
 }  // namespace zorka::app

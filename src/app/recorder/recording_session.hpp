@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/recorder/recording_sink.hpp"
 #include "core/game.hpp"
@@ -15,6 +16,10 @@ class RecordingSession {
   // Writes the header with the game's seed and language and starts
   // recording keys.
   RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed);
+  // Goes on with a recording made in `recorded_in`: writes `note`, then
+  // records keys. Shown in another language, the game's screens are not the
+  // recorded ones, so its key lines leave the screen's checksum out.
+  RecordingSession(Game& game, RecordingSink& sink, std::string_view note, Language recorded_in);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
   ~RecordingSession();
@@ -23,8 +28,12 @@ class RecordingSession {
   void game_ended();
 
  private:
+  void hook();
+  [[nodiscard]] Checkpoint checkpoint() const;
+
   Game& game_;
   RecordingSink& sink_;
+  bool with_screen_ = true;
 };
 
 }  // namespace zorka::app

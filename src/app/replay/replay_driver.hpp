@@ -17,7 +17,7 @@ namespace zorka::app {
 
 class ReplayDriver : public headless::ScriptDriver {
  public:
-  ReplayDriver(machine::Machine& machine, live::Device& device, std::string keys, const ReplayPace& pace)
+  ReplayDriver(machine::Machine& machine, live::Device& device, std::string keys, const headless::ScriptPace& pace)
       : ScriptDriver(machine, device, std::move(keys), pace) {}
 
   // Something the viewer did while the device could not show the replay (a

@@ -705,7 +705,8 @@ bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
 
 bool TerminalScreen::Impl::confirm_power_off() {
   if (!open) return false;
-  const std::string question = "Switch zorka off? This game ends here. (y/n)";
+  const std::string question = options.recorded ? "Switch zorka off? The recording keeps the game to continue. (y/n)"
+                                                : "Switch zorka off? The game will be lost. (y/n)";
   const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
   const int left = std::max(0, view.fits ? view.left : 0);
   ::wmove(stdscr, line, 0);

@@ -36,6 +36,9 @@ struct TerminalOptions {
   // (keys with their repeats and releases) for as long as the game runs.
   bool keyboard_protocol = false;
   bool mute = false;  // the bell stays silent
+  // The game is recorded, so one switched off can be continued; without a
+  // recording the power switch's question says the game will be lost.
+  bool recorded = false;
 };
 
 class TerminalScreen : public Presenter {

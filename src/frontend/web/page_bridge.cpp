@@ -72,11 +72,8 @@ PageEvent next_page_event() {
 bool page_wants_stop() { return zorka_page_wants_stop() != 0; }
 
 Session next_session() {
-  switch (zorka_page_next_session()) {
-    case 2: return Session::replay;
-    case 3: return Session::resume;
-    default: return Session::play;
-  }
+  const int asked = zorka_page_next_session();
+  return asked == 2 ? Session::replay : asked == 3 ? Session::resume : Session::play;
 }
 
 int page_seed() { return zorka_page_seed(); }

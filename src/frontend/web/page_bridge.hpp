@@ -46,8 +46,7 @@ PageEvent next_page_event();
 // is to end now.
 bool page_wants_stop();
 
-// What the page asks for next, waiting as long as it takes: a new game, a
-// recording to watch, or a recording to replay silently and play on from.
+// What the page asks for next, waiting as long as it takes.
 enum class Session : std::uint8_t { play, replay, resume };
 Session next_session();
 // For a game: the maze asked for in the address (?seed=N), or -1.

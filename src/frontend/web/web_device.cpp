@@ -44,10 +44,18 @@ void WebDevice::set_speed(double speed) {
 void WebDevice::follow_replay(std::function<std::size_t()> keys_fed) {
   keys_fed_ = std::move(keys_fed);
   reported_keys_ = 0;
+  if (keys_fed_) return;
+  // Without a replay to follow, nothing is paused, stepped or skipped.
+  if (paused_) {
+    anchor_real_ = real_now();
+    paused_ = false;
+  }
+  skipping_ = false;
+  stepping_ = false;
 }
 
 bool WebDevice::hurrying() {
-  if (stepping_ && keys_fed_() >= step_to_) stepping_ = false;
+  if (stepping_ && (!keys_fed_ || keys_fed_() >= step_to_)) stepping_ = false;
   return skipping_ || stepping_;
 }
 
