@@ -733,6 +733,39 @@ test('small things: the file button works from the keyboard, ?mute=1 is for this
   problems = [];  // the failed fetch is reported on the console
 });
 
+test('the maze picker: a number box, a random maze and the maze of the day, each a link that keeps the texts', async () => {
+  const page = await openGame('?lang=en');
+  await waitForInput(page, 0);
+  const href = (id) => page.$eval(id, (link) => [link.getAttribute('href'), link.getAttribute('aria-disabled')]);
+  for (const [typed, want] of [['17', ['?lang=en&seed=17', 'false']], ['255', ['?lang=en&seed=255', 'false']],
+    ['256', [null, 'true']], ['-1', [null, 'true']], ['', [null, 'true']]]) {
+    await page.$eval('#maze-number', (box, value) => {
+      box.value = value;
+      box.dispatchEvent(new Event('input'));
+    }, typed);
+    const [link, disabled] = await href('#maze-go');
+    assert.equal(disabled, want[1], `typed ${typed}`);
+    if (want[0]) assert.equal(link, want[0]);
+  }
+  const [random] = await href('#maze-random');
+  assert.match(random, /^\?lang=en&seed=([0-9]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$/);
+  const [today] = await href('#maze-today');
+  assert.match(today, /^\?lang=en&seed=[0-9]+$/);
+  // The same for everyone on the date: another visitor gets the same maze.
+  const other = await openGame('');
+  assert.equal(await other.$eval('#maze-today', (link) => link.getAttribute('href')), today.replace('lang=en&', ''));
+  await other.browserContext().close();
+  // Following it plays that maze.
+  const seed = Number(/seed=([0-9]+)/.exec(today)[1]);
+  await Promise.all([page.waitForNavigation(), page.click('#maze-today')]);
+  await waitForInput(page, 0);
+  assert.match(await page.$eval('#status', (element) => element.textContent), new RegExp(`^Maze ${seed}\\. `));
+  await typeKeys(page, '706 ');
+  assert.equal(await screenText(page), headlessScreen(seed, '706 ', ['--lang', 'en']));
+  assertNoProblems();
+  await page.browserContext().close();
+});
+
 test('once loaded, the page reloads and plays with its server gone', async () => {
   // A server of its own, to stop.
   const own = createServer((request, response) => {
