@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, against the native program: keys
 // typed one tap at a time must show every screen that the headless run of
 // the same keys shows, as text and as pixels; the key matrix, recordings,
-// the touch keypad and the page's idle cost are checked the same way.
+// the touch keypad, the page's idle cost, its size choices, the saved game,
+// game links, replay controls and offline play are checked the same way.
 //
 //   node page_test.mjs --zorka BUILD/zorka --site build-web [--chromium PATH]
 import { test, before, after } from 'node:test';
