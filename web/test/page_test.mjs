@@ -456,7 +456,16 @@ test('the screen fills a laptop window crisply, sharp keeps whole pixels, and th
   assert.deepEqual(await page.$eval('html', (html) => [...html.classList].filter((name) => /^(scale|aspect)-/.test(name))),
     ['scale-fill', 'aspect-4x3']);
   assert.equal(await page.$eval('#aspect', (choice) => choice.value), '4:3');
-  assert.equal(await page.$eval('#fullscreen', (button) => button.hidden), false);
+  // Full screen: the picture takes the screen's height, in the shape chosen.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('play'));
+  await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Leave full screen');
+  const whole = await size();
+  const screenHeight = await page.evaluate(() => window.innerHeight);
+  assert.ok(Math.abs(whole.height - screenHeight) <= 1, `${whole.height} of ${screenHeight}`);
+  assert.ok(Math.abs(whole.width / whole.height - 4 / 3) < 0.01);
+  await page.evaluate(() => document.exitFullscreen());  // Esc, for a player
+  await page.waitForFunction(() => document.fullscreenElement === null);
   assertNoProblems();
   await page.browserContext().close();
 
