@@ -624,7 +624,15 @@
   });
 
   var languageLink = $('language');
-  languageLink.textContent = addressLanguage === 2 ? '日本語 (the original)' : 'English texts';
+  if (addressLanguage === 2) {
+    var japanese = document.createElement('span');
+    japanese.lang = 'ja';
+    japanese.textContent = '日本語';
+    languageLink.textContent = '';
+    languageLink.append(japanese, ' (the original)');
+  } else {
+    languageLink.textContent = 'English texts';
+  }
   languageLink.href = address({ lang: addressLanguage === 2 ? 'ja' : 'en' });
   $('maze-link').href = address({ seed: addressSeed >= 0 ? addressSeed : null });
 

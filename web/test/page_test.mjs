@@ -539,6 +539,20 @@ test('#screen-log receives only the lines new on the screen, in the game\'s lang
   assert.deepEqual(await english.$eval('#screen-log', (element) => [element.lang, element.textContent.length > 0]),
     ['en', true]);
   assert.equal(await english.$eval('#screen-text', (element) => element.lang), 'en');
+  // Japanese anywhere else on the page is marked as such.
+  const unmarked = await english.evaluate(() => {
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const found = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const owner = node.parentElement;
+      if (owner.closest('script, style, #screen-text, #screen-log')) continue;
+      if (/[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/.test(node.textContent) && owner.closest('[lang]').lang !== 'ja') {
+        found.push(node.textContent.trim());
+      }
+    }
+    return found;
+  });
+  assert.deepEqual(unmarked, []);
   await english.browserContext().close();
 });
 
