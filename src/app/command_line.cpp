@@ -1,3 +1,4 @@
+// The command line: the options, which go together, and the --help text.
 #include "app/command_line.hpp"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
+// The table of zorka's frontends, and how each is opened from the command
+// line's options (or refused, where this build left it out).
 #include "app/frontends.hpp"
 
-#include <array>
 #include <string>
+#include <string_view>
 
 #include "app/files/shown_text.hpp"
 #include "frontend/headless/headless_frontend.hpp"
@@ -15,35 +17,43 @@
 namespace zorka::app {
 namespace {
 
-#ifdef ZORKA_HAVE_TERMINAL
+// A frontend left out of this build keeps its line in the table, so that
+// --help is the same everywhere and its name gets a plain answer.
+[[noreturn, maybe_unused]] void not_built(std::string_view name) {
+  throw UsageError("this zorka was built without the " + std::string(name) + " frontend; try --headless");
+}
+
 // The keyboard protocol is on for replays too: their viewer's keys (q)
 // arrive as characters either way.
-std::unique_ptr<live::Frontend> open_terminal(const Options& options) {
+std::unique_ptr<live::Frontend> open_terminal([[maybe_unused]] const Options& options) {
+#ifdef ZORKA_HAVE_TERMINAL
   // A replay has no game to lose; a continued game is recorded.
   const bool recorded = !options.record_file.empty() || !options.continue_file.empty() || !options.replay_file.empty();
   return terminal::open_terminal(
       terminal::TerminalOptions{.keyboard_protocol = true, .mute = options.mute, .recorded = recorded});
-}
+#else
+  not_built("terminal");
 #endif
+}
+
+std::unique_ptr<live::Frontend> open_window([[maybe_unused]] const Options& options) {
 #ifdef ZORKA_HAVE_WINDOW
-std::unique_ptr<live::Frontend> open_window(const Options& options) {
   window::WindowOptions window;
   window.scale = options.scale;
   window.crt_aspect = options.crt_aspect;
   window.muted = options.mute;
   if (options.language == Language::en) window.title = window::WindowFrontend::kGameTitleEnglish;
   return window::open_window(window);
-}
+#else
+  not_built("window");
 #endif
+}
+
 std::unique_ptr<live::Frontend> open_headless(const Options& /*options*/) { return headless::open_headless(); }
 
 constexpr FrontendEntry kFrontends[] = {
-#ifdef ZORKA_HAVE_TERMINAL
     {"terminal", "this terminal, through ncursesw (the default)", open_terminal},
-#endif
-#ifdef ZORKA_HAVE_WINDOW
     {"window", "a window of its own (SDL2), the PC-98's 640x400 picture", open_window},
-#endif
     {"headless", "no screen: keys from --keys, --replay or --continue", open_headless, false},
 };
 

@@ -1,7 +1,8 @@
-// The frontends this zorka was built with, by name: every mode opens the
-// one the command line picks (--frontend NAME, or its alias --window or
-// --headless), and --help lists them. Adding a frontend is its folder under
-// src/frontend, a line in CMakeLists.txt and a line in the table.
+// zorka's frontends, by name: every mode opens the one the command line
+// picks (--frontend NAME, or its alias --window or --headless), and --help
+// lists them. A frontend this build left out keeps its line; opening it says
+// so. Adding a frontend is its folder under src/frontend, a line in
+// CMakeLists.txt and a line in the table.
 #pragma once
 
 #include <memory>

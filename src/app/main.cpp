@@ -10,10 +10,7 @@
 #include "app/files/run_files.hpp"
 #include "app/files/shown_text.hpp"
 #include "app/files/standard_output.hpp"
-#include "app/modes/asciicast_mode.hpp"
-#include "app/modes/headless_mode.hpp"
-#include "app/modes/maze_mode.hpp"
-#include "app/modes/play_mode.hpp"
+#include "app/modes/modes.hpp"
 #include "machine/exit_status.hpp"
 
 namespace {

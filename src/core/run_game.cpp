@@ -1,3 +1,4 @@
+// A game put together over its library and run to its end or to the end of its input.
 #include "core/run_game.hpp"
 
 namespace zorka {

@@ -1,7 +1,8 @@
 // The one way a game is put together and run: the library between a machine
 // and its driver, the game over the library, run from start-up to its end or
-// until the driver's input ends. Every mode, test, benchmark and fuzz target
-// starts its games here.
+// until the driver's input ends. Every game starts here: the app's one run
+// path (app/run/game_plan.hpp), which every mode goes through, and the
+// tests, benchmarks and fuzz targets.
 #pragma once
 
 #include "core/game.hpp"

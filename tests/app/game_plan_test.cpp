@@ -11,9 +11,9 @@
 
 #include "app/recording/recording_file.hpp"
 #include "app/replay_fixture.hpp"
-#include "support/game_keys.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "machine/exit_status.hpp"
+#include "support/game_keys.hpp"
 
 namespace {
 

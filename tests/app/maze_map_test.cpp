@@ -1,4 +1,4 @@
-#include "app/modes/maze_mode.hpp"
+#include "app/modes/modes.hpp"
 
 #include <gtest/gtest.h>
 

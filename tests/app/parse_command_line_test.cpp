@@ -74,6 +74,33 @@ TEST(ParseCommandLine, AcceptedLinesGiveTheirOptions) {
       {{"--help"}, [](const Options& o) { EXPECT_EQ(o.action, Action::help); }},
       {{"--version"}, [](const Options& o) { EXPECT_EQ(o.action, Action::version); }},
       {{"--lang", "en"}, [](const Options& o) { EXPECT_EQ(o.language, Language::en); }},
+      // Frontends by name, --window and --headless their aliases.
+      {{"--frontend", "window", "--scale", "3"},
+       [](const Options& o) {
+         EXPECT_EQ(o.action, Action::play);
+         EXPECT_EQ(o.frontend, "window");
+         EXPECT_EQ(o.scale, 3);
+       }},
+      {{"--window"}, [](const Options& o) { EXPECT_EQ(o.frontend, "window"); }},
+      {{"--frontend", "terminal", "--replay", "r"}, [](const Options& o) { EXPECT_EQ(o.frontend, "terminal"); }},
+      {{"--frontend", "lines"}, [](const Options& o) { EXPECT_EQ(o.frontend, "lines"); }},
+      {{"--frontend", "headless", "--keys", "k"},
+       [](const Options& o) {
+         EXPECT_EQ(o.action, Action::headless);
+         EXPECT_EQ(o.frontend, "headless");
+       }},
+      {{"--continue", "game.zrec", "--frontend", "window", "--lang", "en"},
+       [](const Options& o) {
+         EXPECT_EQ(o.action, Action::play);
+         EXPECT_EQ(o.continue_file, "game.zrec");
+         EXPECT_EQ(o.frontend, "window");
+       }},
+      {{"--headless", "--continue", "game.zrec", "--keys", "k", "--screen"},
+       [](const Options& o) {
+         EXPECT_EQ(o.action, Action::headless);
+         EXPECT_EQ(o.continue_file, "game.zrec");
+         EXPECT_EQ(o.keys_file, "k");
+       }},
       {{"--lang", "ja", "--mute"},
        [](const Options& o) {
          EXPECT_EQ(o.language, Language::ja);

@@ -3,13 +3,17 @@
 // replaying it headless, under the replay checker, ends as a replay may: at
 // the farewell (0), with its keys run out (3) or at a disagreement (4).
 // Exported as an asciicast, it gives a header and then events
-// [time, "o", "text"], each a valid JSON line, in time order.
+// [time, "o", "text"], each a valid JSON line, in time order. Continued, it
+// goes on exactly when its replay would run out of keys, the note written
+// first, and writes nothing when its replay disagrees.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +22,7 @@
 #include "app/recording/recording.hpp"
 #include "app/recording/recording_file.hpp"
 #include "app/replay/replay_check.hpp"
+#include "app/run/game_plan.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
 #include "fuzz_check.hpp"
@@ -45,6 +50,41 @@ int replay(const app::Recording& recording) {
   app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
   const int status = run.run();
   return checker.finish(run.ended(), status);
+}
+
+// What a continuation writes, one word a call.
+class CallSink : public app::RecordingSink {
+ public:
+  void begin(std::uint8_t /*seed*/, Language /*language*/) override { calls.emplace_back("begin"); }
+  void continued(std::string_view /*note*/) override { calls.emplace_back("note"); }
+  void key(std::uint8_t /*key*/, const app::Checkpoint& /*checkpoint*/) override { calls.emplace_back("key"); }
+  void end(const app::Checkpoint& /*checkpoint*/) override { calls.emplace_back("end"); }
+  void interrupted() override { calls.emplace_back("interrupted"); }
+  std::vector<std::string> calls;
+};
+
+void check_continuation(const app::Recording& recording, int replay_status) {
+  if (app::why_not_continued(recording)) return;
+  CallSink sink;
+  machine::Machine machine;
+  app::GamePlan plan;
+  plan.recording = &recording;
+  plan.use = app::RecordingUse::continue_;
+  plan.texts = &text_set(recording.language);
+  plan.sink = &sink;
+  plan.continuation_note = "# on\n";
+  plan.driver = [](machine::Machine& /*machine*/) { return std::make_unique<headless::ScriptDriver>("2 \r"); };
+  const app::GameOutcome outcome = app::run_plan(machine, plan);
+  if (replay_status == zorka::kExitReplayMismatch) {
+    FUZZ_CHECK(!outcome.continued && sink.calls.empty() && outcome.status == zorka::kExitReplayMismatch);
+  } else if (replay_status == zorka::kExitKeysRanOut) {
+    FUZZ_CHECK(outcome.continued);
+  }
+  FUZZ_CHECK(outcome.continued == (!sink.calls.empty() && sink.calls.front() == "note"));
+  if (outcome.continued) {
+    FUZZ_CHECK(outcome.recorded_keys_taken == recording.keys.size());
+    FUZZ_CHECK(sink.calls.back() == "end" || sink.calls.back() == "interrupted");
+  }
 }
 
 void check_asciicast(const std::string& cast) {
@@ -104,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::AsciicastResult cast = app::recording_to_asciicast(recording, app::ReplayPace{});
   FUZZ_CHECK(cast.status == status);
   check_asciicast(cast.cast);
+  check_continuation(recording, status);
   return 0;
 }

@@ -3,7 +3,8 @@
 # names the command that continues it; `zorka --continue` brings the game
 # back where it stopped and appends to the same file, which then replays as
 # the game played in one run; while it runs, the file is locked; a kill -9
-# leaves a recording that replays up to its last whole key. Without a
+# leaves a recording that replays up to its last whole key; it goes on in
+# another language; a recording that disagrees is refused. Without a
 # recording the power switch says that the game will be lost.
 # Usage: bash terminal_continue_test.sh path/to/zorka
 zorka=$1
@@ -67,6 +68,18 @@ cmp -s "$tmp/one.screen" "$tmp/replay.screen" || fail "the continued recording e
 diff <(grep -v '^#' "$tmp/one.zrk") <(grep -v '^#' "$game") >/dev/null ||
   fail "the continued recording's keys and checkpoints are not those of one run"
 
+# --- a recording that disagrees: one line, the file and the terminal as they were --
+sed 's/^\(key 35 rng=\)\(.\)/\1x\2/; s/rng=x0/rng=1/; s/rng=x[^0]/rng=0/' "$game" >"$tmp/bad.zrk"
+cmp -s "$game" "$tmp/bad.zrk" && fail "the test could not change a checkpoint"
+cp "$tmp/bad.zrk" "$tmp/bad.before"
+keys clear Enter
+run_in_shell "$zorka" --continue "$tmp/bad.zrk"
+wait_exit 10 || fail "a recording that disagrees did not end the run"
+wait_for "exit=4" 5 || fail "a recording that disagrees did not give exit status 4"
+shows "in another state than recorded" || fail "no line on the disagreement: $(screen_text)"
+cmp -s "$tmp/bad.zrk" "$tmp/bad.before" || fail "a refused continuation changed the file"
+expect_sane_terminal "a refused continuation"
+
 # --- kill -9 during the continued part ------------------------------------------
 keys clear Enter
 run_in_shell "$zorka" --continue "$game"
@@ -87,5 +100,27 @@ printf ' ' >"$tmp/space"
 "$zorka" --headless --continue "$game" --keys "$tmp/space" >/dev/null 2>"$tmp/err"
 status=$?
 [[ $status -eq 3 ]] || fail "the killed game does not continue (exit $status): $(cat "$tmp/err")"
+
+# --- in another language --------------------------------------------------------
+keys clear Enter
+run_in_shell "$zorka" --continue "$game" --lang en
+wait_for "But that was a naive idea." 10 || fail "the game continued with --lang en is not shown in English"
+wait_for "Please press RETURN" || exit 1
+keys Enter
+wait_for "He was at a loss." || fail "the game continued in English does not go on"
+keys C-q
+wait_for "Switch zorka off?" || exit 1
+keys y
+wait_exit 5 || fail "y did not switch the English game off"
+# Its state checkpoints hold in the recording's language, and its screens
+# are those of the same keys played in one run.
+printf '454 \r' >"$tmp/keys"
+for lang in ja en; do
+  "$zorka" --headless --seed 3 --keys "$tmp/keys" --lang "$lang" --screen >"$tmp/one.$lang"
+  "$zorka" --headless --replay "$game" --lang "$lang" --screen >"$tmp/replay.$lang" 2>"$tmp/err"
+  status=$?
+  [[ $status -eq 3 && ! -s $tmp/err ]] || fail "the recording continued in English does not replay in $lang (exit $status): $(cat "$tmp/err")"
+  cmp -s "$tmp/one.$lang" "$tmp/replay.$lang" || fail "the recording continued in English replays in $lang to another screen"
+done
 
 finish

@@ -1,3 +1,4 @@
+// A recording replayed on a virtual device that writes each new screen as an asciicast event.
 #include "app/asciicast/asciicast_export.hpp"
 
 #include <chrono>

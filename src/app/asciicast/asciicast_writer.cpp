@@ -1,3 +1,4 @@
+// The asciicast v2 format: the header line and one JSON event line per output.
 #include "app/asciicast/asciicast_writer.hpp"
 
 #include <array>

@@ -1,4 +1,5 @@
-#include "app/modes/asciicast_mode.hpp"
+// --replay FILE --asciicast OUT: the export, kept only when the replay went as recorded.
+#include "app/modes/modes.hpp"
 
 #include "app/asciicast/asciicast_export.hpp"
 #include "app/files/file_io.hpp"

@@ -1,4 +1,6 @@
-#include "app/modes/headless_mode.hpp"
+// --headless: a key script, a recording, or a recording and then a key script,
+// run on the headless frontend, with the stream, screen and picture it asks for.
+#include "app/modes/modes.hpp"
 
 #include <ctime>
 #include <memory>

@@ -1,4 +1,5 @@
-#include "app/modes/maze_mode.hpp"
+// --maze: the maps of the mazes, generated without a game being played.
+#include "app/modes/modes.hpp"
 
 #include "core/run_game.hpp"
 

@@ -1,4 +1,6 @@
-#include "app/modes/play_mode.hpp"
+// Playing, or continuing a recorded game, in a live frontend, and the line
+// left below the game on how to play that maze again or go on with it.
+#include "app/modes/modes.hpp"
 
 #include <ctime>
 #include <memory>
@@ -8,7 +10,6 @@
 #include "app/files/shown_text.hpp"
 #include "app/files/standard_output.hpp"
 #include "app/frontends.hpp"
-#include "app/modes/replay_mode.hpp"
 #include "app/recorder/recording_writer.hpp"
 #include "app/recording/recording_file.hpp"
 #include "app/run/continued_recording.hpp"

@@ -1,4 +1,6 @@
-#include "app/modes/replay_mode.hpp"
+// --replay FILE: a recording watched in a live frontend, and the one line
+// that says how the replay ended when it did not simply end.
+#include "app/modes/modes.hpp"
 
 #include <memory>
 #include <optional>

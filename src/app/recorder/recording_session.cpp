@@ -1,3 +1,4 @@
+// The recorder on the library's key hook: a line to the sink for every key the game takes.
 #include "app/recorder/recording_session.hpp"
 
 #include "app/recording/recording_checkpoint.hpp"

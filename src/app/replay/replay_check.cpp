@@ -1,3 +1,4 @@
+// The replay checker: every recorded key taken in its recorded state, the end where recorded.
 #include "app/replay/replay_check.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The replay driver's only policy of its own: which of the viewer's keys stop the replay.
 #include "app/replay/replay_driver.hpp"
 
 namespace zorka::app {

@@ -1,3 +1,4 @@
+// Opening a recording to continue its game: locked first, then read and judged.
 #include "app/run/continued_recording.hpp"
 
 #include "app/files/file_io.hpp"

@@ -1,3 +1,5 @@
+// The one run path: the driver a plan asks for, the recorder and the replay
+// checker on the library's key hook, and the continuation of a recorded game.
 #include "app/run/game_plan.hpp"
 
 #include <ctime>
@@ -122,8 +124,9 @@ GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
                              [&](machine::Machine& on) {
                                // The note goes in before the first new key, and only once the
                                // recorded game has been replayed as it was.
-                               if (plan.sink)
+                               if (plan.sink) {
                                  session.emplace(run.game, *plan.sink, plan.continuation_note, recording->language);
+                               }
                                return plan.driver(on);
                              });
   }
