@@ -79,7 +79,7 @@ web:
 # Serves the browser build on this machine only: http://localhost:$(WEB_PORT)/
 serve-web: web
 	@echo "zorka: open http://localhost:$(WEB_PORT)/ (CTRL+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_OUT)
+	python3 tools/serve_web.py $(WEB_OUT) $(WEB_PORT)
 
 clean:
 	rm -rf build build-sanitize build-noterm build-clang build-tidy build-fuzz build-bench build-emscripten build-web

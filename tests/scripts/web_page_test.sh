@@ -3,7 +3,9 @@
 # (web/test): keys typed in the page show what the headless run of the same
 # keys shows, as text and as pixels; SPACE with another key of its group;
 # recordings downloaded from the page and opened in it; the touch keypad;
-# CPU while the page waits. Skipped (77) where Emscripten, Chromium, node or
+# CPU while the page waits; the screen's size choices; controls that never
+# type into the game; the message log; the saved game and Continue; game
+# links; replay controls; the maze picker; offline play. Skipped (77) where Emscripten, Chromium, node or
 # the test's npm packages are missing.
 # Usage: bash web_page_test.sh path/to/zorka
 set -uo pipefail

@@ -100,6 +100,7 @@ GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
         std::make_unique<ReplayDriver>(machine, *plan.replay_device, recorded_keys(*recording), plan.replay_pace);
     replay = owned.get();
     driver = std::move(owned);
+    if (plan.follow_replay) plan.follow_replay([replay] { return replay->fed(); });
   } else {
     auto owned = std::make_unique<ContinuingDriver>(recorded_keys(*recording));
     continuing = owned.get();

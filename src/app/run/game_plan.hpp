@@ -44,6 +44,9 @@ struct GamePlan {
   // and its pace; the viewer's q stops it.
   live::Device* replay_device = nullptr;
   headless::ScriptPace replay_pace;
+  // A replay: told, once its driver is made, how to ask how many recorded
+  // keys the game has taken so far (valid until run_plan returns).
+  std::function<void(std::function<std::size_t()>)> follow_replay;
   // Where the game is recorded as it is played: a new game from its
   // start, a continued one from its first new key, after the note.
   RecordingSink* sink = nullptr;

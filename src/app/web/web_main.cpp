@@ -1,9 +1,12 @@
 // The browser build: plays a game in the page, recorded as it goes, plays
 // back a recording that the player opened, or goes on with the game of one,
 // whichever the page asks for next.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "app/recording/recording.hpp"
@@ -92,13 +95,21 @@ void watch_recording() {
   plan.use = RecordingUse::check;
   // In the recording's own language, unless the address asks for another.
   plan.texts = &replay_texts(*recording, asked_language());
+  // The page shows how far the replay has come, and may pause or step it.
+  plan.follow_replay = [&device](std::function<std::size_t()> keys_fed) { device.follow_replay(std::move(keys_fed)); };
   const GameOutcome outcome = run_plan(machine, plan);
+  device.follow_replay(nullptr);  // the replay's driver is gone
   device.tone(0);
   std::string message;
   if (outcome.desync) {
     message = "line " + std::to_string(outcome.desync->line) + ": " + outcome.desync->message;
   } else if (outcome.end == GameEnd::stopped || outcome.status == web::WebDevice::kStoppedStatus) {
     message = "replay stopped";
+  } else if (recording->cut) {
+    // As the native replay says it: the cut-off line, and what was replayed.
+    const std::size_t keys = outcome.recorded_keys_taken;
+    message = "line " + std::to_string(recording->cut->line) + ": " + recording->cut->message + "; replayed the " +
+              std::to_string(keys) + (keys == 1 ? " key" : " keys") + " before it";
   } else if (outcome.status == kExitKeysRanOut) {
     message = "the recording ends here, before the end of the game";
   }

@@ -31,6 +31,7 @@ EM_JS(int, zorka_page_language, (), { return Module.page.language(); });
 EM_JS(int, zorka_page_replay_size, (), { return Module.page.replayBytes().length; });
 EM_JS(void, zorka_page_replay_copy, (std::uint8_t* out), { HEAPU8.set(Module.page.replayBytes(), out); });
 EM_JS(double, zorka_page_replay_speed, (), { return Module.page.replaySpeed(); });
+EM_JS(void, zorka_page_replay_progress, (double keys), { Module.page.replayProgress(keys); });
 EM_JS(void, zorka_page_recording_start, (int seed), { Module.page.recordingStart(seed); });
 EM_JS(void, zorka_page_recording_lines, (const char* text, int size), {
   Module.page.recordingLines(UTF8ToString(text, size));
@@ -60,7 +61,7 @@ PageEvent next_page_event() {
   double values[2] = {0, 1};
   PageEvent event;
   const int kind = zorka_page_next_event(code, sizeof code, values);
-  if (kind < 0 || kind > static_cast<int>(PageEvent::Kind::speed)) return event;
+  if (kind < 0 || kind > static_cast<int>(PageEvent::Kind::skip)) return event;
   event.kind = static_cast<PageEvent::Kind>(kind);
   event.code = code;
   event.ch = static_cast<std::uint8_t>(values[0]);
@@ -85,6 +86,7 @@ std::string page_replay_bytes() {
 }
 
 double page_replay_speed() { return zorka_page_replay_speed(); }
+void page_replay_progress(std::size_t keys) { zorka_page_replay_progress(static_cast<double>(keys)); }
 
 void page_recording_start(std::uint8_t seed) { zorka_page_recording_start(seed); }
 void page_recording_lines(std::string_view lines) { zorka_page_recording_lines(lines.data(), size_of(lines)); }

@@ -4,6 +4,7 @@
 // has something for it. Nothing else in the browser build touches the page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,9 @@ struct PageEvent {
     key_up,     // `code` came up
     character,  // `ch` was typed
     speed,      // the viewer chose another replay speed: `speed`
+    pause,      // the viewer paused the replay (`ch` 1) or let it go on (`ch` 0)
+    step,       // the viewer asked for one more key of a paused replay
+    skip,       // the viewer asked for the end of the replay at once
   };
   Kind kind = Kind::none;
   std::string code;
@@ -53,6 +57,8 @@ int page_language();
 // For a replay: the file's bytes, its name and the speed chosen.
 std::string page_replay_bytes();
 double page_replay_speed();
+// How far a replay has come: `keys` of its recorded keys handed to the game.
+void page_replay_progress(std::size_t keys);
 
 // The recording of the game being played, line by line.
 void page_recording_start(std::uint8_t seed);

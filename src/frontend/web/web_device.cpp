@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "frontend/shared/buzzer_sound.hpp"
 #include "frontend/shared/scan_codes.hpp"
@@ -28,6 +29,7 @@ WebDevice::WebDevice()
       anchor_time_(anchor_real_) {}
 
 live::Clock::time_point WebDevice::now() const {
+  if (paused_) return anchor_time_;  // the viewer's clock stands still
   const auto real = std::chrono::duration<double>(real_now() - anchor_real_) * speed_;
   return anchor_time_ + std::chrono::duration_cast<live::Clock::duration>(real);
 }
@@ -37,6 +39,42 @@ void WebDevice::set_speed(double speed) {
   anchor_time_ = now();
   anchor_real_ = real_now();
   speed_ = speed;
+}
+
+void WebDevice::follow_replay(std::function<std::size_t()> keys_fed) {
+  keys_fed_ = std::move(keys_fed);
+  reported_keys_ = 0;
+  if (keys_fed_) return;
+  // Without a replay to follow, nothing is paused, stepped or skipped.
+  if (paused_) {
+    anchor_real_ = real_now();
+    paused_ = false;
+  }
+  skipping_ = false;
+  stepping_ = false;
+}
+
+bool WebDevice::hurrying() {
+  if (stepping_ && (!keys_fed_ || keys_fed_() >= step_to_)) stepping_ = false;
+  return skipping_ || stepping_;
+}
+
+void WebDevice::report_progress() {
+  if (!keys_fed_) return;
+  const std::size_t keys = keys_fed_();
+  if (keys == reported_keys_) return;
+  reported_keys_ = keys;
+  page_replay_progress(keys);
+}
+
+void WebDevice::breathe() {
+  constexpr auto kBreathEvery = std::chrono::milliseconds(50);
+  const auto real = real_now();
+  if (real - last_breath_ < kBreathEvery) return;
+  last_breath_ = real;
+  wait_for_page(0, false);
+  if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
+  take_page_events();
 }
 
 shared::BlinkPhase WebDevice::blink_phase() const {
@@ -96,6 +134,29 @@ void WebDevice::take_page_events() {
       case PageEvent::Kind::key_up: pending_.push_back(live::Event::key_up(shared::scan_code_of(event.code))); break;
       case PageEvent::Kind::character: pending_.push_back(live::Event::character(event.ch)); break;
       case PageEvent::Kind::speed: set_speed(event.speed); break;
+      case PageEvent::Kind::pause:
+        if (!keys_fed_ || paused_ == (event.ch != 0)) break;
+        anchor_time_ = now();
+        anchor_real_ = real_now();
+        paused_ = event.ch != 0;
+        break;
+      case PageEvent::Kind::step:
+        if (!keys_fed_ || skipping_) break;
+        if (!paused_) {
+          anchor_time_ = now();
+          anchor_real_ = real_now();
+          paused_ = true;
+        }
+        step_to_ = keys_fed_() + 1;
+        stepping_ = true;
+        break;
+      case PageEvent::Kind::skip:
+        if (!keys_fed_) break;
+        anchor_time_ = now();
+        anchor_real_ = real_now();
+        paused_ = false;
+        skipping_ = true;
+        break;
     }
   }
 }
@@ -103,9 +164,17 @@ void WebDevice::take_page_events() {
 void WebDevice::wait(std::optional<live::Clock::time_point> deadline) {
   if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
   take_page_events();
+  report_progress();
   if (!pending_.empty()) return;
+  if (deadline && hurrying()) {
+    // The clock jumps to the deadline: nothing is waited for.
+    anchor_time_ = std::max(now(), *deadline);
+    anchor_real_ = real_now();
+    breathe();
+    return;
+  }
   double wait_ms = -1;  // until the page has something
-  if (deadline) {
+  if (deadline && !paused_) {
     wait_ms = std::max(0.0, milliseconds(*deadline - now()) / speed_);
     if (wait_ms == 0) return;
   }

@@ -6,7 +6,9 @@
 // passes, so a waiting game costs the browser nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,12 +38,22 @@ class WebDevice : public live::Device {
 
   // A replay's speed (1 for play); the page may change it as it goes.
   void set_speed(double speed);
+  // For a replay: how many recorded keys the game has taken so far. With it
+  // the page shows the replay's progress and may pause it, step it one key
+  // at a time or run it to its end at once.
+  void follow_replay(std::function<std::size_t()> keys_fed);
 
   // Exit status of a game that the page stopped.
   static constexpr int kStoppedStatus = kExitHangUp;
 
  private:
   void take_page_events();
+  // True while the viewer's clock jumps from deadline to deadline: the
+  // replay runs to its end, or to the key the viewer stepped to.
+  [[nodiscard]] bool hurrying();
+  void report_progress();
+  // Lets the page draw and take events now and then while hurrying.
+  void breathe();
   void draw(const machine::TextScreen& screen);
   [[nodiscard]] shared::BlinkPhase blink_phase() const;
   [[nodiscard]] bool shows_blinking(const machine::TextScreen& screen) const;
@@ -58,6 +70,14 @@ class WebDevice : public live::Device {
   live::Clock::time_point anchor_real_;
   live::Clock::time_point anchor_time_;
   double speed_ = 1.0;
+  // A replay followed by follow_replay, and what the viewer asked of it.
+  std::function<std::size_t()> keys_fed_;
+  std::size_t reported_keys_ = 0;
+  bool paused_ = false;
+  bool skipping_ = false;
+  std::size_t step_to_ = 0;  // while stepping: the count of keys to reach
+  bool stepping_ = false;
+  live::Clock::time_point last_breath_;
 };
 
 }  // namespace zorka::web
