@@ -131,4 +131,10 @@ const TextSet& text_set(Language language);
 std::optional<Language> language_from_code(std::string_view code);
 std::string_view language_code(Language language);
 
+// The edition of a language's texts, raised whenever its screens change.
+// A recording names the edition it was played with, so one made with older
+// texts is checked by the game's state alone, never failed for a screen
+// that only reads differently now. The original's Japanese never changes.
+constexpr int text_edition(Language language) { return language == Language::en ? 2 : 1; }
+
 }  // namespace zorka

@@ -77,7 +77,9 @@ TEST(Recording, LanguageLineAndGameChecksum) {
   recording.language = zorka::Language::en;
   recording.keys = {{0x36, Checkpoint{1, 2, 3}, 0}};
   const std::string text = zorka::app::format_recording(recording);
-  EXPECT_NE(text.find("\nseed 9\nlang en\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nseed 9\nlang en\n"), std::string::npos) << text;  // the first edition names none
+  recording.texts_edition = 2;
+  EXPECT_EQ(parse_ok(zorka::app::format_recording(recording)).texts_edition, 2);
   EXPECT_NE(text.find("\nkey 36 rng=00000001 sum=00000002 state=00000003\n"), std::string::npos) << text;
   const Recording back = parse_ok(text);
   EXPECT_EQ(back.language, zorka::Language::en);

@@ -148,7 +148,9 @@ TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
   const auto game = record_game(1, keys, path, zorka::Language::en);
   ASSERT_TRUE(game.ended);
   const std::string text = slurp(path);
-  EXPECT_NE(text.find("\nseed 1\nlang en\nkey "), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("\nseed 1\nlang en " + std::to_string(zorka::text_edition(zorka::Language::en)) + "\nkey "),
+            std::string::npos)
+      << text.substr(0, 200);
   const auto parsed = zorka::app::parse_recording(text);
   ASSERT_TRUE(std::holds_alternative<zorka::app::Recording>(parsed));
   EXPECT_EQ(std::get<zorka::app::Recording>(parsed).language, zorka::Language::en);
@@ -177,6 +179,48 @@ TEST(Replay, AGameRecordedInEnglishReplaysInEnglishAndInJapanese) {
   run = run_zorka_line("--headless --replay " + bad_state + " --lang ja");
   EXPECT_EQ(run.status, zorka::kExitReplayMismatch);
   EXPECT_EQ(run.err.rfind("zorka: " + bad_state + ": line " + std::to_string(line) + ": ", 0), 0U) << run.err;
+}
+
+// A game recorded with the first edition of the English texts, whose lang
+// line names no edition: its screens read differently now.
+const std::string kFirstEditionEnglish =
+    "zorka recording 1\n"
+    "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum; state: game checksum\n"
+    "seed 51\n"
+    "lang en\n"
+    "key 33 rng=355dc94f sum=c2dbcf6a state=c4178e04\n"
+    "key 34 rng=355dc94f sum=45138b37 state=bd8124eb\n"
+    "key 36 rng=355dc94f sum=4b4fdd35 state=e4e8d67f\n"
+    "key 20 rng=355dc94f sum=207ba81b state=4ebebab1\n"
+    "key 0d rng=355dc94f sum=05cd7a1b state=0934fc9e\n"
+    "key 0d rng=355dc94f sum=0dabc548 state=0934fc9e\n"
+    "key 38 rng=355dc94f sum=ed711bd6 state=0934fc9e\n"
+    "key 32 rng=355dc94f sum=ed711bd6 state=0934fc9e\n"
+    "key 36 rng=a5733ed6 sum=4edf7127 state=901498d1\n"
+    "key 36 rng=68ffba41 sum=fb388666 state=3bbe318e\n";
+
+TEST(Replay, ARecordingOfOlderTextsIsCheckedByTheGameStateAlone) {
+  TempDir dir;
+  const std::string path = dir.file("first_edition.zrec");
+  write_file(path, kFirstEditionEnglish);
+  for (const char* lang : {"en", "ja"}) {
+    const auto run = run_zorka_line("--headless --replay " + path + " --lang " + lang);
+    EXPECT_EQ(run.status, zorka::kExitKeysRanOut) << lang << ": " << run.err;  // a game cut short
+    EXPECT_EQ(run.err, "") << lang;
+  }
+  // Claimed for today's texts, its screen checksums are checked, and fail.
+  std::string claimed = kFirstEditionEnglish;
+  claimed.replace(claimed.find("lang en\n"), 8,
+                  "lang en " + std::to_string(zorka::text_edition(zorka::Language::en)) + "\n");
+  write_file(path, claimed);
+  EXPECT_EQ(run_zorka_line("--headless --replay " + path).status, zorka::kExitReplayMismatch);
+  // An edition that is no number, or none at all, is a malformed line.
+  for (const char* bad : {"lang en x\n", "lang en 0\n", "lang en 2 3\n"}) {
+    std::string text = kFirstEditionEnglish;
+    text.replace(text.find("lang en\n"), 8, bad);
+    write_file(path, text);
+    EXPECT_EQ(run_zorka_line("--headless --replay " + path).status, zorka::kExitUsage) << bad;
+  }
 }
 
 TEST(Replay, AJapaneseRecordingNamesNoLanguageAndShowsInEnglish) {

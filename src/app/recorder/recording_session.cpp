@@ -10,8 +10,8 @@ RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::uint8_t
   hook();
 }
 
-RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::string_view note, Language recorded_in)
-    : game_(game), sink_(sink), with_screen_(game.texts.language() == recorded_in) {
+RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens)
+    : game_(game), sink_(sink), with_screen_(same_screens) {
   sink_.continued(note);
   hook();
 }

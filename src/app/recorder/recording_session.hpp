@@ -16,10 +16,11 @@ class RecordingSession {
   // Writes the header with the game's seed and language and starts
   // recording keys.
   RecordingSession(Game& game, RecordingSink& sink, std::uint8_t seed);
-  // Goes on with a recording made in `recorded_in`: writes `note`, then
-  // records keys. Shown in another language, the game's screens are not the
-  // recorded ones, so its key lines leave the screen's checksum out.
-  RecordingSession(Game& game, RecordingSink& sink, std::string_view note, Language recorded_in);
+  // Goes on with a recording: writes `note`, then records keys. Where the
+  // game's screens are not the recorded ones (`same_screens` false: another
+  // language, or another edition of its texts) its key lines leave the
+  // screen's checksum out.
+  RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
   ~RecordingSession();

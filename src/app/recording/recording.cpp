@@ -29,6 +29,18 @@ std::optional<std::uint32_t> parse_hex(std::string_view text, std::size_t max_di
   return value;
 }
 
+// A decimal number of 1 to 3 digits no greater than `max`, or nothing.
+std::optional<std::uint32_t> parse_decimal(std::string_view text, std::uint32_t max) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (value > max) return std::nullopt;
+  return value;
+}
+
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -203,12 +215,17 @@ class LineParser {
       error_ = "the lang line comes before the first key";
       return;
     }
-    const std::optional<Language> language = words.size() == 2 ? language_from_code(words[1]) : std::nullopt;
-    if (!language) {
-      error_ = "expected 'lang ja' or 'lang en'";
+    const std::optional<Language> language =
+        words.size() == 2 || words.size() == 3 ? language_from_code(words[1]) : std::nullopt;
+    // The edition: 1 where the line names none, as before editions were named.
+    const std::optional<std::uint32_t> edition =
+        words.size() == 3 ? parse_decimal(words[2], 255) : std::optional<std::uint32_t>(1);
+    if (!language || !edition || *edition == 0) {
+      error_ = "expected 'lang ja' or 'lang en', with the edition of its texts after it";
       return;
     }
     recording_.language = *language;
+    recording_.texts_edition = static_cast<int>(*edition);
     language_line_ = line_number_;
   }
 
@@ -311,11 +328,20 @@ std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
 }
 
 std::string recording_header_lines(std::uint8_t seed, Language language) {
+  return recording_header_lines(seed, language, text_edition(language));
+}
+
+std::string recording_header_lines(std::uint8_t seed, Language language, int edition) {
   std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
                     "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum;" +
                     " state: game checksum\n" + "seed " + std::to_string(seed) + "\n";
-  // A Japanese recording names no language, as recordings always did.
-  if (language != Language::ja) out += "lang " + std::string(language_code(language)) + "\n";
+  // A Japanese recording names no language, as recordings always did; a
+  // later edition of a language's texts is named after it.
+  if (language != Language::ja) {
+    out += "lang " + std::string(language_code(language));
+    if (edition > 1) out += " " + std::to_string(edition);
+    out += "\n";
+  }
   return out;
 }
 
@@ -332,7 +358,7 @@ std::string recording_end_line(const Checkpoint& checkpoint) {
 }
 
 std::string format_recording(const Recording& recording) {
-  std::string out = recording_header_lines(recording.seed, recording.language);
+  std::string out = recording_header_lines(recording.seed, recording.language, recording.texts_edition);
   for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
   if (recording.ended) out += recording_end_line(recording.end_checkpoint);
   return out;

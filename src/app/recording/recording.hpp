@@ -68,6 +68,7 @@ struct RecordingError {
 struct Recording {
   std::uint8_t seed = 0;
   Language language = Language::ja;  // the texts the game was played with
+  int texts_edition = 1;             // and their edition (text_edition)
   std::vector<RecordedKey> keys;
   bool ended = false;  // the file has an end line: the game ran to its end
   Checkpoint end_checkpoint;
@@ -76,6 +77,13 @@ struct Recording {
   // The cut-off last line that was left out, if the file ends in one.
   std::optional<RecordingError> cut;
 };
+
+// Whether a game shown in `texts` shows the screens of `recording`: the same
+// language in the same edition. Otherwise only the game's state is checked,
+// and key lines added to it leave the screen's checksum out.
+inline bool same_screens(const Recording& recording, const TextSet& texts) {
+  return recording.language == texts.language() && recording.texts_edition == text_edition(texts.language());
+}
 
 // The longest line a recording may have.
 inline constexpr std::size_t kMaxLineBytes = 4096;
@@ -103,6 +111,8 @@ class RecordingReader {
 
 // The lines a recording is written with, each ended by a newline.
 std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja);
+// The same for a game played with the given edition of the language's texts.
+std::string recording_header_lines(std::uint8_t seed, Language language, int edition);
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint);
 std::string recording_end_line(const Checkpoint& checkpoint);
 // The comment that ends the recording of a game stopped before its end.

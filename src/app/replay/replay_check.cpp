@@ -57,7 +57,7 @@ ReplayChecker::ReplayChecker(const Recording& recording, Game& game, std::functi
     : recording_(recording),
       game_(game),
       keys_fed_(std::move(keys_fed)),
-      with_screen_(recording.language == game.texts.language()) {
+      with_screen_(same_screens(recording, game.texts)) {
   game_.lib.on_key_taken = [this](std::uint8_t) { key_taken(); };
 }
 

@@ -125,7 +125,8 @@ GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
                                // The note goes in before the first new key, and only once the
                                // recorded game has been replayed as it was.
                                if (plan.sink) {
-                                 session.emplace(run.game, *plan.sink, plan.continuation_note, recording->language);
+                                 session.emplace(run.game, *plan.sink, plan.continuation_note,
+                                                 same_screens(*recording, run.game.texts));
                                }
                                return plan.driver(on);
                              });
