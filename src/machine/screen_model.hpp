@@ -24,6 +24,7 @@
 // through the byte-at-a-time reading, which keeps its place across runs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -80,6 +81,26 @@ class ScreenModel {
   // parse(bytes) leaves it, found from the few things that outlive a clear
   // (the attribute, the cursor and function-row visibility, the bell count).
   void skip_to_clear(std::string_view bytes);
+
+  // The console operations carried out on the cells directly, each exactly
+  // as reading its escape sequence would. Only while idle(): with a sequence
+  // or pair left open, the sequence's bytes must be parsed instead.
+  [[nodiscard]] bool idle() const { return pending_ == Pending::none; }
+  void locate(int column, int row) { move_cursor(std::min(column, kColumns - 1), std::min(row, last_row())); }
+  void set_attribute(Attribute attr) { attr_ = attr; }
+  void show_cursor(bool shown) {
+    if (cursor_visible_ != shown) changed();
+    cursor_visible_ = shown;
+  }
+  void show_function_row(bool shown) { set_function_row(shown); }
+  void ring() {
+    ++bells_;
+    changed();
+  }
+  void clear() { clear_screen(); }
+  void clear_to_end() { clear_cells(cursor_column_, cursor_row_); }
+  // The cells as they are stored, row by row (packed_cell words).
+  [[nodiscard]] const std::array<std::array<packed_cell::Word, kColumns>, kRows>& cell_words() const { return cells_; }
 
   [[nodiscard]] Cell at(int column, int row) const {
     const packed_cell::Word w = cells_[row][column];
