@@ -76,6 +76,12 @@ class ScreenModel {
   // Parses bytes of the console stream. A sequence or pair cut off at the end
   // is kept and completed by the next call.
   void parse(std::string_view bytes);
+  // The same for text as standard output in text mode writes it: each LF is
+  // read as CR LF.
+  void write_text(std::string_view bytes);
+  // The same for the text of a printf-style format, up to its first '%'
+  // (which is not read); returns the number of bytes read.
+  std::size_t write_format_text(std::string_view bytes);
   // Takes bytes that end in the clear-screen sequence ESC "*" without drawing
   // what the clear wipes out anyway: afterwards the screen is exactly as
   // parse(bytes) leaves it, found from the few things that outlive a clear
@@ -144,8 +150,14 @@ class ScreenModel {
   bool sequence_too_long_ = false;
   std::array<char, 32> sequence_{};
 
+  // How bytes are read: as the stream, as text (LF as CR LF), or as the
+  // text of a format (the same, stopping at its first '%').
+  enum class Reading : std::uint8_t { stream, text, format };
+  template <Reading kReading>
+  std::size_t read(std::string_view bytes);
   // The run readers: each takes what it can from `at` and returns where it
   // stopped; `at` unchanged means the byte-at-a-time reading must take it.
+  template <bool kStopAtPercent>
   const std::uint8_t* text_run(const std::uint8_t* at, const std::uint8_t* end);
   const std::uint8_t* escape_run(const std::uint8_t* at, const std::uint8_t* end);
 
@@ -160,8 +172,13 @@ class ScreenModel {
   void clear_cells(int column, int row);
   void clear_screen();
   void line_feed();
-  [[nodiscard]] int last_row() const;
-  void move_cursor(int column, int row);
+  [[nodiscard]] int last_row() const { return function_row_visible_ ? kRows - 2 : kRows - 1; }
+  void move_cursor(int column, int row) {
+    if (column == cursor_column_ && row == cursor_row_) return;
+    cursor_column_ = column;
+    cursor_row_ = row;
+    changed();
+  }
   void set_function_row(bool shown);
   void run_csi(std::string_view body, char final_byte);
   void run_numeric_csi(const int* params, int count, char final_byte);

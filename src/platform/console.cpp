@@ -87,12 +87,12 @@ class RunWriter {
     }
   }
   void character(char byte) {
-    if (byte == '\n') {
-      raw("\r\n");
+    if (!streaming_) {
+      cells_.write_text(std::string_view(&byte, 1));
       return;
     }
-    if (!streaming_) {
-      cells_.parse(std::string_view(&byte, 1));
+    if (byte == '\n') {
+      raw("\r\n");
       return;
     }
     if (size_ == buffer_.size()) finish();
@@ -100,6 +100,10 @@ class RunWriter {
   }
   // Text as standard output in text mode writes it: LF becomes CR LF.
   void text(std::string_view bytes) {
+    if (!streaming_) {
+      if (!bytes.empty()) cells_.write_text(bytes);
+      return;
+    }
     for (;;) {
       const std::size_t newline = bytes.find('\n');
       if (newline == std::string_view::npos) break;
@@ -109,9 +113,22 @@ class RunWriter {
     }
     raw(bytes);
   }
+  // The text of a format up to its first '%', whose place it returns
+  // (npos: none).
+  std::size_t format_text(std::string_view format) {
+    if (!streaming_) {
+      const std::size_t taken = cells_.write_format_text(format);
+      return taken == format.size() ? std::string_view::npos : taken;
+    }
+    const std::size_t percent = format.find('%');
+    text(format.substr(0, percent));
+    return percent;
+  }
   // A decimal number right-aligned in `width` columns.
   void number(int value, int width) {
-    std::array<char, 12> digits{};
+    // The digits from the end of the buffer back, then as much of the
+    // padding as the buffer holds, so that the usual field is one piece.
+    std::array<char, 32> digits{};
     std::size_t at = digits.size();
     auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
@@ -119,7 +136,12 @@ class RunWriter {
       magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) digits[--at] = '-';
-    blanks(width - static_cast<int>(digits.size() - at));
+    int padding = width - static_cast<int>(digits.size() - at);
+    if (padding > static_cast<int>(at)) {
+      blanks(padding - static_cast<int>(at));
+      padding = static_cast<int>(at);
+    }
+    for (; padding > 0; --padding) digits[--at] = ' ';
     raw(std::string_view(digits.data() + at, digits.size() - at));
   }
   void finish() {
@@ -262,8 +284,7 @@ void Library::print_list(std::string_view format, const PrintArg* args, std::siz
   RunWriter out(machine_);
   std::size_t next = 0;
   while (!format.empty()) {
-    const std::size_t percent = format.find('%');
-    out.text(format.substr(0, percent));
+    const std::size_t percent = out.format_text(format);
     if (percent == std::string_view::npos) break;
     format.remove_prefix(percent);
     std::size_t j = 1;
