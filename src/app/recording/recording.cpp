@@ -163,10 +163,14 @@ class LineParser {
                std::to_string(kRecordingVersion) + "')";
       return;
     }
-    if (words[2] != std::to_string(kRecordingVersion)) {
-      error_ = "recording version " + quoted(words[2]) + " is not supported (this zorka reads version " +
-               std::to_string(kRecordingVersion) + ")";
+    for (int version = kOldestRecordingVersion; version <= kRecordingVersion; ++version) {
+      if (words[2] == std::to_string(version)) {
+        recording_.version = version;
+        return;
+      }
     }
+    error_ = "recording version " + quoted(words[2]) + " is not supported (this zorka reads versions " +
+             std::to_string(kOldestRecordingVersion) + " to " + std::to_string(kRecordingVersion) + ")";
   }
 
   void take_seed(const std::vector<std::string_view>& words) {
@@ -310,8 +314,8 @@ std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
   return reader.finish();
 }
 
-std::string recording_header_lines(std::uint8_t seed, Language language) {
-  std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
+std::string recording_header_lines(std::uint8_t seed, Language language, int version) {
+  std::string out = std::string(kMagic) + " " + std::to_string(version) + "\n" +
                     "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum;" +
                     " state: game checksum\n" + "seed " + std::to_string(seed) + "\n";
   // A Japanese recording names no language, as recordings always did.
@@ -332,7 +336,7 @@ std::string recording_end_line(const Checkpoint& checkpoint) {
 }
 
 std::string format_recording(const Recording& recording) {
-  std::string out = recording_header_lines(recording.seed, recording.language);
+  std::string out = recording_header_lines(recording.seed, recording.language, recording.version);
   for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
   if (recording.ended) out += recording_end_line(recording.end_checkpoint);
   return out;
