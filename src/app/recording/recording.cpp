@@ -248,11 +248,26 @@ bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual, boo
   return true;
 }
 
+namespace {
+// Appends the fields to `out`, each after a space when `space` (or after one
+// field already written).
+void append_checkpoint(std::string& out, const Checkpoint& checkpoint, bool space) {
+  const auto field = [&](std::string_view name, std::uint32_t value) {
+    if (space) out += ' ';
+    space = true;
+    out += name;
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+  };
+  if (checkpoint.rng) field("rng=", *checkpoint.rng);
+  if (checkpoint.sum) field("sum=", *checkpoint.sum);
+  if (checkpoint.state) field("state=", *checkpoint.state);
+}
+}  // namespace
+
 std::string checkpoint_text(const Checkpoint& checkpoint) {
   std::string out;
-  if (checkpoint.rng) out += "rng=" + hex8(*checkpoint.rng);
-  if (checkpoint.sum) out += std::string(out.empty() ? "" : " ") + "sum=" + hex8(*checkpoint.sum);
-  if (checkpoint.state) out += std::string(out.empty() ? "" : " ") + "state=" + hex8(*checkpoint.state);
+  append_checkpoint(out, checkpoint, false);
   return out;
 }
 
@@ -324,15 +339,22 @@ std::string recording_header_lines(std::uint8_t seed, Language language, int ver
 }
 
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {
-  std::array<char, 8> byte{};
-  std::snprintf(byte.data(), byte.size(), "%02x", static_cast<unsigned>(key));
-  const std::string fields = checkpoint_text(checkpoint);
-  return std::string("key ") + byte.data() + (fields.empty() ? "" : " ") + fields + "\n";
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(56);  // the longest line: all three fields
+  out += "key ";
+  out += kHex[key >> 4];
+  out += kHex[key & 0xF];
+  append_checkpoint(out, checkpoint, true);
+  out += '\n';
+  return out;
 }
 
 std::string recording_end_line(const Checkpoint& checkpoint) {
-  const std::string fields = checkpoint_text(checkpoint);
-  return std::string("end") + (fields.empty() ? "" : " ") + fields + "\n";
+  std::string out = "end";
+  append_checkpoint(out, checkpoint, true);
+  out += '\n';
+  return out;
 }
 
 std::string format_recording(const Recording& recording) {

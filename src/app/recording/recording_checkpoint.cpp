@@ -88,80 +88,94 @@ constexpr std::uint64_t avalanche(std::uint64_t x) {
   return x;
 }
 
-// Words go round the lanes in turn; the lanes do not wait for each other, so
-// the hash runs at about a word per cycle. Words are given as values, so the
-// hash is the same on every byte order.
+// Four lanes, each taking every fourth word: the lanes do not wait for each
+// other, so the hash runs at about a word per cycle. Words are given as
+// values, so the hash is the same on every byte order.
 class WordHash {
  public:
-  void word(std::uint64_t w) {
-    std::uint64_t& lane = lanes_[next_];
-    lane = rotate_left((lane ^ w) * kPrime1, 29);
-    next_ = (next_ + 1) % lanes_.size();
-    ++count_;
+  // Words w0..w3 go to lanes 0..3.
+  void words(std::uint64_t w0, std::uint64_t w1, std::uint64_t w2, std::uint64_t w3) {
+    a_ = step(a_, w0);
+    b_ = step(b_, w1);
+    c_ = step(c_, w2);
+    d_ = step(d_, w3);
+    count_ += 4;
   }
   [[nodiscard]] std::uint64_t value() const {
     std::uint64_t h = count_ * kPrime2;
-    for (const std::uint64_t lane : lanes_) h = rotate_left(h ^ avalanche(lane), 27) * kPrime1;
+    for (const std::uint64_t lane : {a_, b_, c_, d_}) h = rotate_left(h ^ avalanche(lane), 27) * kPrime1;
     return avalanche(h);
   }
 
  private:
-  std::array<std::uint64_t, 4> lanes_ = {kPrime1, kPrime2, ~kPrime1, ~kPrime2};
-  std::size_t next_ = 0;
+  static constexpr std::uint64_t step(std::uint64_t lane, std::uint64_t w) {
+    return rotate_left((lane ^ w) * kPrime1, 29);
+  }
+  std::uint64_t a_ = kPrime1;
+  std::uint64_t b_ = kPrime2;
+  std::uint64_t c_ = ~kPrime1;
+  std::uint64_t d_ = ~kPrime2;
   std::uint64_t count_ = 0;
 };
 
-// Sixteen-bit numbers four to a word.
-template <class Numbers>
-void add_numbers(WordHash& hash, const Numbers& numbers) {
-  std::uint64_t w = 0;
-  int filled = 0;
-  for (const std::int16_t v : numbers) {
-    w |= std::uint64_t{static_cast<std::uint16_t>(v)} << (16 * filled);
-    if (++filled == 4) {
-      hash.word(w);
-      w = 0;
-      filled = 0;
+// Sixteen-bit numbers four to a word, sixteen to a round of the lanes (the
+// rest zero).
+template <std::size_t N>
+void add_numbers(WordHash& hash, const std::array<std::int16_t, N>& numbers) {
+  std::array<std::uint64_t, 4> w{};
+  for (std::size_t round = 0; round < N; round += 16) {
+    w = {};
+    for (std::size_t i = round; i < N && i < round + 16; ++i) {
+      w[(i - round) / 4] |= std::uint64_t{static_cast<std::uint16_t>(numbers[i])} << (16 * (i % 4));
     }
+    hash.words(w[0], w[1], w[2], w[3]);
   }
-  if (filled > 0) hash.word(w);
+}
+
+// Eight bytes from `at` as one word, the first the lowest.
+std::uint64_t byte_word(const std::uint8_t* at) {
+  std::uint64_t w = 0;
+  for (int k = 7; k >= 0; --k) w = w << 8 | at[k];
+  return w;
 }
 
 std::uint64_t game_hash(const Game& game) {
   WordHash hash;
   const PlayerState& p = game.player;
-  add_numbers(hash, std::initializer_list<std::int16_t>{p.hp, p.hp_max, p.attack, p.defend, p.iq, p.potion, p.weapon,
-                                                        p.armor, p.level, p.exp, p.intellect, p.stamina, p.fortune,
-                                                        p.pos_x, p.pos_y, p.moved});
+  add_numbers(
+      hash, std::array<std::int16_t, 16>{p.hp, p.hp_max, p.attack, p.defend, p.iq, p.potion, p.weapon, p.armor, p.level,
+                                         p.exp, p.intellect, p.stamina, p.fortune, p.pos_x, p.pos_y, p.moved});
   add_numbers(hash, p.has_item);
   const MonsterState& m = game.monster;
-  add_numbers(hash, std::initializer_list<std::int16_t>{m.kind, m.hp, m.hp_max, m.magic, m.power, m.agility});
-  // The dungeon's cells eight to a word, column after column.
-  std::uint64_t w = 0;
-  int filled = 0;
+  add_numbers(hash, std::array<std::int16_t, 6>{m.kind, m.hp, m.hp_max, m.magic, m.power, m.agility});
+  // The dungeon's cells column after column, eight to a word, the last
+  // words padded with zeros.
+  constexpr std::size_t kCells = sizeof(Dungeon);
+  static_assert(sizeof(Dungeon) == MAP_SIZE * MAP_SIZE);
+  std::array<std::uint8_t, (kCells + 31) / 32 * 32> cells{};
+  std::size_t at = 0;
   for (const auto& column : game.dungeon) {
-    for (const std::uint8_t cell : column) {
-      w |= std::uint64_t{cell} << (8 * filled);
-      if (++filled == 8) {
-        hash.word(w);
-        w = 0;
-        filled = 0;
-      }
-    }
+    for (const std::uint8_t cell : column) cells[at++] = cell;
   }
-  if (filled > 0) hash.word(w);
+  for (std::size_t k = 0; k < cells.size(); k += 32) {
+    hash.words(byte_word(&cells[k]), byte_word(&cells[k + 8]), byte_word(&cells[k + 16]), byte_word(&cells[k + 24]));
+  }
   return hash.value();
 }
 
 std::uint64_t screen_hash(const machine::TextScreen& screen) {
   WordHash hash;
-  // The cells two to a word, as the screen stores them.
+  // The cells as the screen stores them, two to a word.
+  const auto pair = [](const auto& row, std::size_t c) {
+    return std::uint64_t{row[c]} | std::uint64_t{row[c + 1]} << 32;
+  };
   for (const auto& row : screen.cells().cell_words()) {
-    static_assert(kColumns % 2 == 0);
-    for (std::size_t c = 0; c < row.size(); c += 2) hash.word(std::uint64_t{row[c]} | std::uint64_t{row[c + 1]} << 32);
+    static_assert(kColumns % 8 == 0);
+    for (std::size_t c = 0; c < row.size(); c += 8)
+      hash.words(pair(row, c), pair(row, c + 2), pair(row, c + 4), pair(row, c + 6));
   }
-  hash.word(static_cast<std::uint64_t>(screen.cursor_column()) | static_cast<std::uint64_t>(screen.cursor_row()) << 16 |
-            std::uint64_t{screen.cursor_visible() ? 1U : 0U} << 32);
+  hash.words(static_cast<std::uint64_t>(screen.cursor_column()), static_cast<std::uint64_t>(screen.cursor_row()),
+             screen.cursor_visible() ? 1U : 0U, 0);
   return hash.value();
 }
 
