@@ -1,7 +1,5 @@
 #include "app/recording/recording.hpp"
 
-#include <array>
-#include <cstdio>
 
 namespace zorka::app {
 namespace {
@@ -52,12 +50,6 @@ std::string quoted(std::string_view word) {
   }
   if (word.size() > kMaxShown) out += "...";
   return out + "'";
-}
-
-std::string hex8(std::uint32_t value) {
-  std::array<char, 16> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%08x", static_cast<unsigned>(value));
-  return buffer.data();
 }
 
 // Parses the checkpoint fields after a key or end word; returns an error
