@@ -1,6 +1,5 @@
 #include "app/recording/recording.hpp"
 
-
 namespace zorka::app {
 namespace {
 
