@@ -1,9 +1,10 @@
 // The 80 x 25 text screen, driven by the console byte stream (the cells and
-// the reading of the stream: machine/screen_model.hpp).
+// the reading of the stream: machine/screen_model.hpp), or changed directly
+// through cells() by the library's console operations.
 //
-// The screen is worked out only when something looks at it: written bytes
-// wait until the next question about the screen, and are then read in one
-// go. While nothing looks, what a clear screen wipes out is never drawn, so
+// Bytes written as a stream are worked out only when something looks at the
+// screen (or changes its cells directly): they wait until then, and are
+// read in one go. While nothing looks, what a clear screen wipes out is never drawn, so
 // a run that only keeps the stream pays little for the screen; whoever asks
 // always gets the exact screen the bytes so far make.
 #pragma once
@@ -42,6 +43,15 @@ class TextScreen {
     // before it: an ESC always begins a sequence, whatever it interrupts.
     if (size >= 2 && bytes[size - 2] == '\x1b' && bytes[size - 1] == '*') clear_end_ = pending_size_;
   }
+
+  // The cells themselves, for a writer that changes them directly (the
+  // library's console operations): whatever bytes were written before are
+  // read first, so the two ways of writing keep their order.
+  ScreenModel& cells() {
+    if (pending_size_ != 0) settle();
+    return model_;
+  }
+  [[nodiscard]] const ScreenModel& cells() const { return model(); }
 
   [[nodiscard]] Cell at(int column, int row) const { return model().at(column, row); }
   [[nodiscard]] int cursor_column() const { return model().cursor_column(); }

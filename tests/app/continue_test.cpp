@@ -173,17 +173,19 @@ TEST(Continue, WhatCannotGoOnIsRefusedWithOneLineAndTheFileUntouched) {
   std::string disagreeing = text;
   const std::size_t rng = disagreeing.find(" rng=", disagreeing.find("\nkey ", disagreeing.size() / 2));
   disagreeing[rng + 5] = disagreeing[rng + 5] == '0' ? '1' : '0';
+  // A format this zorka does not know yet: the one after its own.
+  const std::string later = std::to_string(zorka::app::kRecordingVersion + 1);
   std::string newer = text;
-  newer.replace(0, std::string("zorka recording 1").size(), "zorka recording 2");
+  newer.replace(0, text.find('\n'), "zorka recording " + later);
   const struct {
     const char* name;
     std::string text;  // empty: the file as made above
     int status;
-    const char* says;
+    std::string says;
   } cases[] = {
       {"over.zrec", "", zorka::kExitUsage, "this game is over"},
       {"disagrees.zrec", disagreeing, zorka::kExitReplayMismatch, "in another state than recorded"},
-      {"newer.zrec", newer, zorka::kExitUsage, "recording version '2' is not supported"},
+      {"newer.zrec", newer, zorka::kExitUsage, "recording version '" + later + "' is not supported"},
       {"cut.zrec", text + "key 3", zorka::kExitUsage, "a recording cut off cannot be continued"},
   };
   for (const auto& c : cases) {
@@ -241,7 +243,7 @@ TEST(Continue, AFailedWriteTakesBackOnlyItsOwnLine) {
 TEST(Continue, TheCommandLineKeepsItsUsesApart) {
   const struct {
     const char* args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {"--continue f --seed 3", "--seed cannot be used with --continue"},
       {"--continue f --record g", "--record cannot be used with --continue"},

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/library_fixture.hpp"
 #include "text/sjis.hpp"
@@ -173,4 +178,203 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
       {std::string("レベル"_sj) + " 3", run("レベル%2d"_sj, 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+}
+
+// Runs a script of library operations once with the stream taken and once
+// without; both screens must be the screen the stream makes.
+::testing::AssertionResult direct_matches_stream(const std::function<void(platform::Library&)>& script) {
+  LibraryFixture streamed;
+  script(streamed.lib);
+  machine::TextScreen from_stream;
+  from_stream.write(streamed.stream);
+
+  machine::Machine machine;
+  headless::ScriptDriver driver("");
+  platform::Library lib(machine, driver);
+  if (machine.streaming()) return ::testing::AssertionFailure() << "a machine without listeners streams";
+  script(lib);
+
+  for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen}) {
+    const char* const which = screen == &machine.screen ? "without the stream" : "with the stream";
+    for (int row = 0; row < machine::kRows; ++row) {
+      for (int column = 0; column < machine::kColumns; ++column) {
+        if (!(screen->at(column, row) == from_stream.at(column, row))) {
+          return ::testing::AssertionFailure() << which << ": cell " << column << "," << row << " differs; screen:\n"
+                                               << screen->text() << "the stream's:\n"
+                                               << from_stream.text();
+        }
+      }
+    }
+    if (screen->cursor_column() != from_stream.cursor_column() || screen->cursor_row() != from_stream.cursor_row() ||
+        screen->cursor_visible() != from_stream.cursor_visible() ||
+        screen->function_row_visible() != from_stream.function_row_visible() ||
+        !(screen->attribute() == from_stream.attribute()) || screen->bells() != from_stream.bells()) {
+      return ::testing::AssertionFailure() << which << ": the cursor, a visibility, the attribute or the bells differ";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// With nobody taking the stream the operations change the cells without
+// making any bytes; the screen must be the one the stream would have made,
+// also where a text leaves a pair or a sequence open for the next operation.
+TEST(Console, WithoutAStreamTheCellsAreThoseTheStreamWouldMake) {
+  using Script = void (*)(platform::Library&);
+  const Script scripts[] = {
+      [](platform::Library& lib) { lib.print("\x82%d", 5); },
+      [](platform::Library& lib) { lib.print("\x82%s|", "A"); },
+      [](platform::Library& lib) { lib.print("ab\x82%c", 0x9F); },
+      [](platform::Library& lib) {
+        lib.print("ab\x82");
+        lib.locate(3, 3);
+        lib.print("c");
+      },
+      [](platform::Library& lib) {
+        lib.print("x\x1b[");
+        lib.set_color(MODE_REVERSE, 2);
+        lib.print("y");
+      },
+      [](platform::Library& lib) {
+        lib.print("\x82");
+        lib.buzzer(1);
+        lib.print("\x1b");
+        lib.show_cursor(0);
+        lib.print("\x1b[>");
+        lib.show_function_row(0);
+        lib.print("\x82");
+        lib.clear_to_end();
+        lib.print("\x1b");
+        lib.clear_screen();
+        lib.print("z");
+      },
+      [](platform::Library& lib) { lib.print("%40d|%300d|%5s|%-3d", 7, -8, "ab", 9); },
+      [](platform::Library& lib) {
+        lib.locate(79, 0);
+        lib.print("あい"_sj);
+        lib.locate(78, 2);
+        lib.print("a%sb", "う"_sj);
+      },
+      [](platform::Library& lib) {
+        lib.locate(0, 22);
+        lib.put_line("one\n\ntwo");
+        lib.write_text("three\nfour\n");
+        lib.print("%d\n%s\n", 1, "x\ny");
+      },
+      [](platform::Library& lib) {
+        lib.locate(3, 24);  // the function row is shown: the cursor stays above it
+        lib.print("a");
+        lib.show_function_row(0);
+        lib.locate(3, 24);
+        lib.print("b");
+        lib.show_cursor(1);
+      },
+      [](platform::Library& lib) {
+        lib.set_color(MODE_BLINK, 5);
+        lib.print("50%%, %5, %q, %");
+      },
+      [](platform::Library& lib) {
+        lib.locate(5, 5);
+        lib.print("a\x1b*b\x1b[2;3Hc\x07");
+        lib.print("\x1b[5;32m%d\x1b[0J", 42);
+      },
+      [](platform::Library& lib) {
+        // The same buffer printed again after its bytes changed.
+        std::array<char, 8> buffer = {'a', 'b', 'c', '\0'};
+        std::int16_t row = 3;
+        for (const char* next : {"abc", "x\x1b*", "x\x82\xa0", "\x82\xa0y", "abd"}) {
+          std::memcpy(buffer.data(), next, std::strlen(next) + 1);
+          lib.locate(77, row);
+          lib.print(std::string_view(buffer.data(), 3));
+          lib.print("%s", buffer.data());
+          row = static_cast<std::int16_t>(row + 2);
+        }
+      },
+      [](platform::Library& lib) {
+        for (int i = 0; i < 30; ++i) lib.print("行%2dです\n"_sj, i);
+        lib.locate(10, 10);
+        lib.print("%s", std::string(600, 'x').c_str());
+      },
+  };
+  for (std::size_t i = 0; i < std::size(scripts); ++i) EXPECT_TRUE(direct_matches_stream(scripts[i])) << "script " << i;
+}
+
+// The same for random scripts: every operation, arguments in and out of
+// range, formats with conversions, cut conversions, controls, escape
+// sequences, lone and cut Shift-JIS pairs.
+TEST(Console, WithoutAStreamRandomScriptsGiveTheScreenTheirStreamMakes) {
+  const std::string pieces[] = {"a",       "xyz ",     std::string("あい"_sj),
+                                "\x82",    "\x82\xa0", "\x81",
+                                "%d",      "%3d",      "%s",
+                                "%5s",     "%c",       "%%",
+                                "%",       "%7",       "%q",
+                                "\n",      "\r",       "\x07",
+                                "\x08",    "\t",       "\x1b",
+                                "\x1b[",   "\x1b[5;3", "\x1b*",
+                                "\x1b[0J", "\x1b[>5",  "\x1b[12;40H",
+                                "\x7f",    "\xff",     "\xa0",
+                                "\xe0"};
+  const std::string args[] = {"", "b", std::string("かな"_sj), "\x82", "\x1b[", "x\ny", std::string(90, 'w')};
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    std::array<std::string, 6> formats;
+    for (std::string& format : formats) {
+      for (int k = below(6); k >= 0; --k) format += pieces[below(std::size(pieces))];
+    }
+    std::vector<std::function<void(platform::Library&)>> steps;
+    for (int step = 0; step < 60; ++step) {
+      switch (below(9)) {
+        case 0: {
+          const auto column = static_cast<std::int16_t>(below(84) - 2);
+          const auto row = static_cast<std::int16_t>(below(28) - 2);
+          steps.emplace_back([=](platform::Library& lib) { lib.locate(column, row); });
+          break;
+        }
+        case 1: {
+          const auto mode = static_cast<std::int16_t>(below(4));
+          const auto color = static_cast<std::int16_t>(below(9));
+          steps.emplace_back([=](platform::Library& lib) { lib.set_color(mode, color); });
+          break;
+        }
+        case 2: {
+          const auto flag = static_cast<std::int16_t>(below(2));
+          const bool cursor = below(2) == 0;
+          steps.emplace_back([=](platform::Library& lib) {
+            if (cursor) {
+              lib.show_cursor(flag);
+            } else {
+              lib.show_function_row(flag);
+            }
+          });
+          break;
+        }
+        case 3: {
+          const int which = below(3);
+          steps.emplace_back([=](platform::Library& lib) {
+            if (which == 0) lib.buzzer(1);
+            if (which == 1) lib.clear_screen();
+            if (which == 2) lib.clear_to_end();
+          });
+          break;
+        }
+        default: {
+          // Formats from a small pool, so that the same text is printed
+          // again at other places and in other states.
+          const std::string& format = formats[below(std::size(formats))];
+          const std::string& text = args[below(std::size(args))];
+          const int number = below(200000) - 100000;
+          const int kind = below(3);
+          steps.emplace_back([&format, &text, number, kind](platform::Library& lib) {
+            if (kind == 0) lib.print(format, number, text, number & 0xFF);
+            if (kind == 1) lib.print(format, text.c_str(), number);
+            if (kind == 2) lib.put_line(format);
+          });
+        }
+      }
+    }
+    EXPECT_TRUE(direct_matches_stream([&](platform::Library& lib) {
+      for (const auto& step : steps) step(lib);
+    })) << "seed "
+        << seed;
+  }
 }

@@ -10,8 +10,9 @@ RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::uint8_t
   hook();
 }
 
-RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens)
-    : game_(game), sink_(sink), with_screen_(same_screens) {
+RecordingSession::RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens,
+                                   int version)
+    : game_(game), sink_(sink), with_screen_(same_screens), version_(version) {
   sink_.continued(note);
   hook();
 }
@@ -23,7 +24,7 @@ void RecordingSession::hook() {
 }
 
 Checkpoint RecordingSession::checkpoint() const {
-  Checkpoint now = game_checkpoint(game_);
+  Checkpoint now = game_checkpoint(game_, version_);
   if (!with_screen_) now.sum.reset();
   return now;
 }

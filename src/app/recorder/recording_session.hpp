@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/recorder/recording_sink.hpp"
+#include "app/recording/recording.hpp"
 #include "core/game.hpp"
 
 namespace zorka::app {
@@ -19,8 +20,9 @@ class RecordingSession {
   // Goes on with a recording: writes `note`, then records keys. Where the
   // game's screens are not the recorded ones (`same_screens` false: another
   // language, or another edition of its texts) its key lines leave the
-  // screen's checksum out.
-  RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens);
+  // screen's checksum out. Its checkpoints are computed as the recording's
+  // format `version` computes them, so that the file stays one recording.
+  RecordingSession(Game& game, RecordingSink& sink, std::string_view note, bool same_screens, int version);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
   ~RecordingSession();
@@ -35,6 +37,7 @@ class RecordingSession {
   Game& game_;
   RecordingSink& sink_;
   bool with_screen_ = true;
+  int version_ = kRecordingVersion;
 };
 
 }  // namespace zorka::app

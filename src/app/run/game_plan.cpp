@@ -126,7 +126,7 @@ GameOutcome run_plan(machine::Machine& machine, const GamePlan& plan) {
                                // recorded game has been replayed as it was.
                                if (plan.sink) {
                                  session.emplace(run.game, *plan.sink, plan.continuation_note,
-                                                 same_screens(*recording, run.game.texts));
+                                                 same_screens(*recording, run.game.texts), recording->version);
                                }
                                return plan.driver(on);
                              });
