@@ -3,11 +3,14 @@
 #include <array>
 #include <string>
 
+#include "app/files/screenshot.hpp"
+
 #ifdef ZORKA_HAVE_TERMINAL
 #include "frontend/terminal/terminal_frontend.hpp"
 #endif
 #ifdef ZORKA_HAVE_WINDOW
 #include "frontend/window/window_frontend.hpp"
+#include "frontend/window/window_settings.hpp"
 #endif
 
 namespace zorka::app {
@@ -22,12 +25,18 @@ std::unique_ptr<live::Frontend> open_terminal(const Options& options) {
 #endif
 #ifdef ZORKA_HAVE_WINDOW
 std::unique_ptr<live::Frontend> open_window(const Options& options) {
+  // The window as it was last left, and what the command line says.
+  const std::string settings_file = window::settings_path();
+  const window::WindowSettings remembered = window::load_settings(settings_file);
   window::WindowOptions window;
-  window.scale = options.scale;
-  window.crt_aspect = options.crt_aspect;
+  window.scale = options.scale.value_or(remembered.scale);
+  window.crt_aspect = options.crt_aspect.value_or(remembered.crt_aspect);
+  window.full_screen = remembered.full_screen;
+  window.volume = options.volume.value_or(remembered.volume);
   window.muted = options.mute;
+  window.screenshot = save_screenshot;
   if (options.language == Language::en) window.title = window::WindowFrontend::kGameTitleEnglish;
-  return window::open_window(window);
+  return window::open_window(window, settings_file);
 }
 #endif
 

@@ -7,7 +7,8 @@
 #   tone(13) at 2457600/2792 Hz, each until tone(0);
 # - the game itself: the title screen's two bells are two beeps; with
 #   --mute nothing sounds; with no audio device it plays on, silent and
-#   without a word on stderr.
+#   without a word on stderr;
+# - a fast replay's bells stop within a second of the end of its picture.
 set -uo pipefail
 zorka=$1
 build_dir=$(cd "$(dirname "$zorka")" && pwd)
@@ -46,13 +47,13 @@ PY
 title_sounds() { # ARGS...: the sounds of the title screen into $tmp/sounds.txt, one line each
   rm -f "$tmp/game.raw" "$tmp/sounds.txt"
   touch "$tmp/sounds.txt"
-  SDL_DISKAUDIOFILE=$tmp/game.raw "$zorka" --window --seed 7 "$@" 2>"$tmp/game.err" &
+  SDL_DISKAUDIOFILE=$tmp/game.raw XDG_CONFIG_HOME=$tmp/config "$zorka" --window --scale 1 --seed 7 "$@" 2>"$tmp/game.err" &
   local pid=$!
   sleep 2
   kill -TERM "$pid"
   wait "$pid"
   local status=$?
-  ((status == 129)) || fail "closing the game (SIGTERM) gave exit status $status, not 129"
+  ((status == 143)) || fail "ending the game with SIGTERM gave exit status $status, not 143"
   [[ ! -s $tmp/game.err ]] || fail "stderr was not empty: $(cat "$tmp/game.err")"
   if [[ -f $tmp/game.raw ]]; then python3 "$here/pcm_sounds.py" "$tmp/game.raw" >"$tmp/sounds.txt"; fi
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/live/power_switch.hpp"
 #include "frontend/terminal/cell_glyph.hpp"
 #include "frontend/terminal/key_decoder.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
@@ -705,7 +706,7 @@ bool TerminalScreen::confirm_power_off() { return impl_->confirm_power_off(); }
 
 bool TerminalScreen::Impl::confirm_power_off() {
   if (!open) return false;
-  const std::string question = "Switch zorka off? This game ends here. (y/n)";
+  const std::string question(live::kPowerOffQuestion);
   const int line = (view.fits && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
   const int left = std::max(0, view.fits ? view.left : 0);
   ::wmove(stdscr, line, 0);
@@ -737,7 +738,7 @@ bool TerminalScreen::Impl::confirm_power_off() {
     input.clear();
     for (const KeyEvent& key : keys) {
       if (key.kind != KeyEvent::Kind::press || key.ch == 0x11) continue;
-      answer = key.ch == 'y' || key.ch == 'Y';
+      answer = live::switches_off(static_cast<unsigned char>(key.ch));
       break;
     }
   }
