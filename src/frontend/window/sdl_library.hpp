@@ -24,7 +24,7 @@ namespace zorka::window {
   X(CreateTexture) X(DestroyTexture) X(SetTextureScaleMode) X(LockTexture) X(UnlockTexture)        \
   X(UpdateTexture)                X(GetVersion)                                                \
   /* events */                                                                                     \
-  X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent)          \
+  X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent) X(PeepEvents)\
   X(GetKeyName)                                                                                    \
   /* sound */                                                                                      \
   X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(LockAudioDevice) X(UnlockAudioDevice)

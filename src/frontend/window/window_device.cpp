@@ -1,6 +1,9 @@
 #include "frontend/window/window_device.hpp"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "frontend/live/power_switch.hpp"
@@ -205,12 +208,25 @@ void WindowDevice::take(const SDL_Event& event) {
 }
 
 bool WindowDevice::wait_event(SDL_Event& event, std::optional<live::Clock::time_point> until) {
-  if (!until) return sdl().WaitEvent(&event) != 0;
+  if (sdl().PollEvent(&event) != 0) return true;
+  if (x_connection_lost() || signals_.termination() != 0) return false;
   // Rounded up, so that the wait never ends before the deadline and leaves
   // the caller to try again at once.
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
-  if (left <= 0) return sdl().PollEvent(&event) != 0;
-  return sdl().WaitEventTimeout(&event, static_cast<int>(std::min<long long>(left, 1 << 30))) != 0;
+  int timeout = -1;
+  if (until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
+    if (left <= 0) return false;
+    timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
+  }
+  const int connection = x_connection_fd();
+  if (connection < 0) {
+    return (timeout < 0 ? sdl().WaitEvent(&event) : sdl().WaitEventTimeout(&event, timeout)) != 0;
+  }
+  // On X the wait is on the connection itself (SDL's queue was just found
+  // empty, which leaves nothing unread in Xlib's) and on the signal watch.
+  std::array<pollfd, 2> fds{{{connection, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}}};
+  ::poll(fds.data(), signals_.wake_fd() >= 0 ? 2 : 1, timeout);
+  return sdl().PollEvent(&event) != 0;
 }
 
 void WindowDevice::save_screenshot() {

@@ -103,8 +103,8 @@ std::string format_settings(const WindowSettings& settings) {
   return "# zorka's window as it was last left; rewritten whenever a window closes\n"
          "scale = " +
          std::to_string(settings.scale) + "\naspect = " + (settings.crt_aspect ? "4:3" : "1:1") +
-         "\nfull_screen = " + (settings.full_screen ? "yes" : "no") + "\nvolume = " +
-         std::to_string(settings.volume) + "\n";
+         "\nfull_screen = " + (settings.full_screen ? "yes" : "no") + "\nvolume = " + std::to_string(settings.volume) +
+         "\n";
 }
 
 WindowSettings load_settings(const std::string& path) {

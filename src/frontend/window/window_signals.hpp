@@ -29,6 +29,9 @@ class SignalWatch {
 
   // The terminating signal received, or 0.
   [[nodiscard]] int termination() const { return received_.load(); }
+  // Readable once a signal has come (besides the SDL event), for a wait on
+  // descriptors; -1 if no pipe could be made.
+  [[nodiscard]] int wake_fd() const { return wake_[0]; }
 
  private:
   void watch();
@@ -36,7 +39,8 @@ class SignalWatch {
   sigset_t watched_{};
   sigset_t saved_mask_{};
   std::uint32_t event_type_;
-  int wake_signal_ = 0;  // a watched signal, to wake the thread at the end
+  int wake_signal_ = 0;
+  int wake_[2] = {-1, -1};  // a watched signal, to wake the thread at the end
   std::atomic<int> received_{0};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

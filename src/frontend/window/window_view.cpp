@@ -71,7 +71,9 @@ SdlVideo::SdlVideo() {
   sdl().EnableScreenSaver();
 }
 
-SdlVideo::~SdlVideo() { sdl().Quit(); }
+SdlVideo::~SdlVideo() {
+  if (!x_connection_lost()) sdl().Quit();
+}
 
 WindowView::WindowView(const std::string& title, int scale, bool crt_aspect, bool full_screen)
     : crt_aspect_(crt_aspect), full_screen_(full_screen) {
@@ -116,6 +118,7 @@ WindowView::WindowView(const std::string& title, int scale, bool crt_aspect, boo
 }
 
 WindowView::~WindowView() {
+  if (x_connection_lost()) return;
   if (crt_texture_ != nullptr) sdl().DestroyTexture(crt_texture_);
   sdl().DestroyTexture(texture_);
   sdl().DestroyRenderer(renderer_);

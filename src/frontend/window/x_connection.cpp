@@ -19,6 +19,7 @@ namespace zorka::window {
 namespace {
 
 std::atomic<bool> lost{false};
+int connection_fd = -1;
 
 #ifdef ZORKA_WATCH_X
 using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
@@ -28,23 +29,30 @@ using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 Window watched_window = 0;
 bool exit_handler_set = false;
 
-void say_lost() {
-  static constexpr char kLine[] = "zorka: the connection to the display was lost\n";
-  if (!lost.exchange(true)) (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+// One line, once, whichever way the display went; written with write(2)
+// as Xlib may be in the middle of anything.
+// One line, once, whichever way the display went; written with write(2),
+// as Xlib may be in the middle of anything. Nothing else is called here: the
+// window device's wait sees the connection's descriptor wake up.
+template <std::size_t N>
+void say_lost(const char (&line)[N]) {
+  if (!lost.exchange(true)) (void)!::write(STDERR_FILENO, line, N - 1);
 }
+constexpr char kConnectionLost[] = "zorka: the connection to the display was lost\n";
+constexpr char kWindowDestroyed[] = "zorka: the window was destroyed by another program\n";
 
 int on_io_error(Display* /*display*/) {
-  say_lost();
+  say_lost(kConnectionLost);
   // Without an exit handler Xlib would exit(1) once this returns.
   if (!exit_handler_set) ::_exit(kExitHangUp);
   return 0;
 }
 
-void on_io_exit(Display* /*display*/, void* /*data*/) { say_lost(); }
+void on_io_exit(Display* /*display*/, void* /*data*/) { say_lost(kConnectionLost); }
 
 int on_error(Display* /*display*/, XErrorEvent* error) {
   if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == watched_window) {
-    say_lost();
+    say_lost(kWindowDestroyed);
   }
   return 0;
 }
@@ -67,7 +75,8 @@ void watch_x_connection([[maybe_unused]] SDL_Window* window) {
   auto set_io_error = reinterpret_cast<SetIoErrorHandler>(::dlsym(x11, "XSetIOErrorHandler"));
   auto set_io_exit = reinterpret_cast<SetIoErrorExitHandler>(::dlsym(x11, "XSetIOErrorExitHandler"));
   auto set_error = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetErrorHandler"));
-  watched_window = info.info.x11.window;  // NOLINT(cppcoreguidelines-pro-type-union-access)
+  watched_window = info.info.x11.window;                    // NOLINT(cppcoreguidelines-pro-type-union-access)
+  connection_fd = ConnectionNumber(info.info.x11.display);  // NOLINT(cppcoreguidelines-pro-type-union-access)
   if (set_io_exit != nullptr) {
     set_io_exit(info.info.x11.display, on_io_exit, nullptr);  // NOLINT(cppcoreguidelines-pro-type-union-access)
     exit_handler_set = true;
@@ -79,5 +88,7 @@ void watch_x_connection([[maybe_unused]] SDL_Window* window) {
 }
 
 bool x_connection_lost() { return lost.load(); }
+
+int x_connection_fd() { return connection_fd; }
 
 }  // namespace zorka::window
