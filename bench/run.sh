@@ -14,7 +14,7 @@ if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
 fi
 "$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true
 
-for tool in measure_wait_cpu measure_window_cpu measure_startup measure_memory; do
+for tool in measure_wait_cpu measure_window_cpu measure_window_start measure_startup measure_memory; do
   script="$root/tools/$tool.sh"
   [ -f "$script" ] || continue
   echo

@@ -2,12 +2,13 @@
 // the time from the start to the first moment one of its windows (found by
 // _NET_WM_PID) is mapped and holds a pixel that is not black, and the
 // program's resident memory and threads at that moment. The program is then
-// ended with SIGTERM.
+// ended with SIGTERM; its standard output goes to /dev/null.
 //   x_first_frame PROGRAM [ARGS...]   prints: MILLISECONDS RSS_KIB THREADS
 // Linux only (reads /proc).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    // The program's own output is not the figures.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
     execvp(argv[1], argv + 1);
     _exit(127);
   }
