@@ -47,6 +47,8 @@ game_ends
 # A scale too large for the 1280x1024 display: the largest that fits.
 start_game --seed "$seed" --scale 3
 wait_geometry 1280x800 || fail "--scale 3 on a 1280x1024 display gave $(geometry), not 1280x800"
+[[ $(cat "$tmp/game.err") == "zorka: the window at --scale 3 would not fit on the screen; it opens at --scale 2" ]] ||
+  fail "the lowered scale was not said in one line: $(cat "$tmp/game.err")"
 kill -TERM "$game_pid"
 game_ends
 
@@ -119,6 +121,14 @@ if command -v openbox >/dev/null 2>&1; then
   sleep 1
   start_game --seed "$seed" --scale 2
   wait_geometry 1280x800 || fail "under openbox --scale 2 gave $(geometry)"
+  # Never smaller than the picture: its lines of dots stay whole.
+  xdotool windowsize "$window" 300 200
+  sleep 0.5
+  size=$(geometry)
+  w=${size%x*} h=${size#*x}
+  ((w >= 640 && h >= 400)) || fail "the window could be made $size, smaller than 640x400"
+  xdotool windowsize "$window" 1280 800
+  wait_geometry 1280x800 || fail "the window did not take back 1280x800 ($(geometry))"
   xdotool key F11
   wait_geometry 1280x1024 || fail "F11 did not make the window full screen ($(geometry))"
   full_right() { capture "$tmp/full.png" && only_picture "$tmp/full.png" 1280x800+0+112 "$tmp/title2.png"; }

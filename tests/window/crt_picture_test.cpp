@@ -20,13 +20,12 @@ TEST(CrtPicture, EachRowSamplesTheTwoNearestLines) {
     LineBlend want;
   };
   const Case cases[] = {
-      {0, 480, {0, 0, 0}},          // above the first line's centre: the first line
-      {1, 480, {0, 1, 192}},        // 1.5 * 400/480 - 0.5 = 0.75 lines
-      {479, 480, {399, 399, 0}},    // below the last line's centre: the last line
-      {240, 480, {199, 200, 234}},  // 240.5 * 5/6 - 0.5 = 199.9167
-      {0, 400, {0, 0, 0}},          // one row per line: each line itself
-      {123, 400, {123, 124, 0}},
-      {1, 960, {0, 1, 32}},         // 1.5 * 400/960 - 0.5 = 0.125
+      {0, 480, {0, 0, 0}},                                // above the first line's centre: the first line
+      {1, 480, {0, 1, 192}},                              // 1.5 * 400/480 - 0.5 = 0.75 lines
+      {479, 480, {399, 399, 0}},                          // below the last line's centre: the last line
+      {240, 480, {199, 200, 234}},                        // 240.5 * 5/6 - 0.5 = 199.9167
+      {0, 400, {0, 0, 0}},                                // one row per line: each line itself
+      {123, 400, {123, 124, 0}},   {1, 960, {0, 1, 32}},  // 1.5 * 400/960 - 0.5 = 0.125
   };
   for (const Case& c : cases) {
     const LineBlend got = line_blend(c.row, c.height);

@@ -62,17 +62,14 @@ TEST_F(SettingsFile, SavedSettingsComeBackAndTheFoldersAreMade) {
 
 TEST_F(SettingsFile, ABrokenFileIsIgnoredWithOneWarningLine) {
   std::filesystem::create_directories(folder_ / "zorka");
-  {
-    std::ofstream(path()) << "scale = 2\nvolume = loud\n";
-  }
+  { std::ofstream(path()) << "scale = 2\nvolume = loud\n"; }
   testing::internal::CaptureStderr();
   EXPECT_EQ(load_settings(path()), WindowSettings{});
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "zorka: ignoring the window's settings in " + path() + ": line 2: 'loud' is not a value for volume\n");
+  EXPECT_EQ(said,
+            "zorka: ignoring the window's settings in " + path() + ": line 2: 'loud' is not a value for volume\n");
   // A file far larger than settings can be is not read whole.
-  {
-    std::ofstream(path()) << std::string(100000, '#');
-  }
+  { std::ofstream(path()) << std::string(100000, '#'); }
   testing::internal::CaptureStderr();
   EXPECT_EQ(load_settings(path()), WindowSettings{});
   EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than a settings file"), std::string::npos);
