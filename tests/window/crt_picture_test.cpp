@@ -39,7 +39,7 @@ TEST(CrtPicture, DotsStayWholeAcrossAndOnlyLinesBlend) {
   // A one-dot white stroke down column 100 and a red line across row 200.
   std::vector<std::uint8_t> colors(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   for (int y = 0; y < kPictureHeight; ++y) colors[static_cast<std::size_t>(y) * kPictureWidth + 100] = 7;
-  for (int x = 0; x < kPictureWidth; ++x) colors[200 * kPictureWidth + static_cast<std::size_t>(x)] = 2;
+  for (int x = 0; x < kPictureWidth; ++x) colors[std::size_t{200} * kPictureWidth + static_cast<std::size_t>(x)] = 2;
   for (const int across : {1, 2}) {
     const int width = kPictureWidth * across;
     const int height = kCrtPictureHeight * across;

@@ -36,7 +36,8 @@ bool write_png(const std::filesystem::path& path, int size) {
   for (int y = 0; y < size; ++y) {
     auto& row = rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < size; ++x) {
-      const auto& c = zorka::shared::kPalette[icon[static_cast<std::size_t>(y * size + x)] & 7U];
+      const auto& c = zorka::shared::kPalette
+          [icon[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] & 7U];
       row.insert(row.end(), {c.r, c.g, c.b});
     }
   }
@@ -61,7 +62,7 @@ bool write_svg(const std::filesystem::path& path) {
       << "<rect width=\"16\" height=\"16\" fill=\"#000000\"/>\n<g fill=\"" << colour << "\">\n";
   for (int y = 0; y < kDots; ++y) {
     for (int x = 0; x < kDots; ++x) {
-      if (icon[static_cast<std::size_t>(y * kDots + x)] != 0) {
+      if (icon[static_cast<std::size_t>(y) * kDots + static_cast<std::size_t>(x)] != 0) {
         out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"1\" height=\"1\"/>\n";
       }
     }

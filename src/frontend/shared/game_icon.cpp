@@ -21,8 +21,9 @@ std::vector<std::uint8_t> game_icon(int size) {
       const int gy = (y - margin) / dot;
       if (x < margin || y < margin || gx >= kGlyphDots || gy >= kGlyphDots) continue;
       const bool on = (((*glyph)[static_cast<std::size_t>(gy)] >> (kGlyphDots - 1 - gx)) & 1U) != 0;
-      if (on)
+      if (on) {
         pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = kIconInk;
+      }
     }
   }
   return pixels;
