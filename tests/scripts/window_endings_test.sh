@@ -2,7 +2,8 @@
 # How a game in the window ends from outside, each with the recording
 # closed properly (its "interrupted" line written, and it replays to the
 # screen it had reached):
-# - SIGTERM: status 143, and SIGHUP: status 129, as in the terminal;
+# - SIGTERM: status 143, and SIGHUP: status 129, as in the terminal, also
+#   while the power switch's question is up;
 # - the window destroyed by another client, the connection closed by the
 #   server (xdotool windowkill) and the X server gone: a hang-up, status
 #   129, with one line on stderr.
@@ -34,6 +35,14 @@ for case in TERM:143 HUP:129; do
   kill -"$signal" "$game_pid"
   ends_as "$signal" "${case##*:}" 0
 done
+
+# A signal while the power switch asks ends the game all the same.
+start_game --seed "$seed" --record "$tmp/asking.rec"
+shows title || fail "asking: the title is not the headless picture"
+xdotool key ctrl+q
+sleep 0.5
+kill -TERM "$game_pid"
+ends_as asking 143 0
 
 start_game --seed "$seed" --record "$tmp/destroyed.rec"
 shows title || fail "destroyed: the title is not the headless picture"

@@ -255,7 +255,7 @@ bool WindowDevice::ask_power_off() {
   pending_.clear();
   std::optional<bool> answer;
   SDL_Event event;
-  while (!answer) {
+  while (!answer && !closed_ && signals_.termination() == 0 && !x_connection_lost()) {
     if (!wait_event(event, std::nullopt)) continue;
     if (event.type == SDL_KEYDOWN) {
       const SDL_Keycode code = event.key.keysym.sym;
@@ -271,7 +271,6 @@ bool WindowDevice::ask_power_off() {
     }
     take(event);  // closing the window, exposure, focus
     pending_.clear();
-    if (closed_ || signals_.termination() != 0 || x_connection_lost()) break;
   }
   pending_ = std::move(kept);
   if (answer.value_or(false)) return true;
