@@ -136,13 +136,17 @@ TEST(ScanCodes, ArrowsAndTheKeypadTypeTheirCharactersWhateverTheLayout) {
   // The keys page says the same of the arrows.
   std::ifstream page(std::string(ZORKA_SOURCE_DIR) + "/docs/KEYS.md");
   ASSERT_TRUE(page) << "docs/KEYS.md";
-  const std::regex row(R"(^\| [A-Z]+ \(`(Arrow\w+)`\) \| (\d) \|$)");
+  // | UP (`ArrowUp`) | 8 |
   int arrows = 0;
   for (std::string line; std::getline(page, line);) {
-    std::smatch m;
-    if (!std::regex_match(line, m, row)) continue;
+    const auto code = line.find("(`Arrow");
+    const auto code_end = line.find("`)", code);
+    if (code == std::string::npos || code_end == std::string::npos || line.size() < 4) continue;
     ++arrows;
-    EXPECT_EQ(fixed_character_of_scan(scan_code_of(m[1].str())), m[2].str()[0]) << line;
+    const std::string name = line.substr(code + 2, code_end - code - 2);
+    EXPECT_EQ(line.substr(line.size() - 4),
+              std::string(" ") + static_cast<char>(fixed_character_of_scan(scan_code_of(name))) + " |")
+        << line;
   }
   EXPECT_EQ(arrows, 4);
 }
