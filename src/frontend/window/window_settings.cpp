@@ -166,7 +166,9 @@ void save_settings(const std::string& path, const WindowSettings& settings) {
     if (ok) done += static_cast<std::size_t>(n);
   }
   int error = ok ? 0 : errno;
-  if (ok && ::fchmod(fd, 0644) != 0) error = errno;  // mkstemp makes it 0600; a settings file is not secret
+  // mkstemp makes it 0600; a settings file is no secret, so it gets the usual
+  // 0644 where it can (and keeps 0600 where it cannot).
+  if (ok) (void)::fchmod(fd, 0644);
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
