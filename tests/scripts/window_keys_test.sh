@@ -7,6 +7,7 @@
 # - CTRL+Q asks over the bottom line, the rest of the picture unchanged;
 #   n goes back to the same picture and the game goes on; y ends it with
 #   status 143 and a recording that replays to where it was;
+# - the window's class is its own (zorka-window) and its icon 64 x 64;
 # - the scale and the volume of one run are remembered by the next, and
 #   (under openbox, when it is installed) the full-screen state.
 zorka=$1
@@ -23,6 +24,13 @@ expected east '544 \r\r26'
 mkdir -p "$tmp/shots"
 cd "$tmp/shots" || exit 1
 start_game --seed "$seed" --record "$tmp/game.rec"
+# Its own class on the desktop (the desktop entry's StartupWMClass) and an
+# icon larger than a task bar's.
+if command -v xprop >/dev/null 2>&1; then
+  [[ $(xprop -id "$window" WM_CLASS) == 'WM_CLASS(STRING) = "zorka-window", "zorka-window"' ]] ||
+    fail "the window's class is $(xprop -id "$window" WM_CLASS), not zorka-window"
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
+fi
 for key in 5 4 4; do
   xdotool key "$key"
   sleep 0.3
