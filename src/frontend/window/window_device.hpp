@@ -6,7 +6,7 @@
 // The window's own keys never reach the game: F11 and ALT+RETURN toggle
 // full screen, F12 saves a screenshot, CTRL+Q is the power switch, which
 // asks over the bottom line first. Closing the window or losing the
-// display is a hang-up; SIGTERM, SIGHUP, SIGINT and SIGQUIT end the game
+// display is a hang-up; SIGTERM, SIGHUP and the other ending signals end the game
 // with the terminal's statuses.
 #pragma once
 

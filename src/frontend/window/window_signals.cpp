@@ -9,7 +9,7 @@
 namespace zorka::window {
 namespace {
 
-constexpr int kWatched[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kWatched[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 bool ignored(int signal) {
   struct sigaction now {};

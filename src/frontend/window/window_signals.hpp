@@ -1,6 +1,7 @@
-// Signals while the window is open: SIGTERM, SIGHUP, SIGINT and SIGQUIT end
-// the game as they end it in the terminal (status 128 + the signal, the
-// recording closed in the ordinary way), never by their default action.
+// Signals while the window is open: SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGUSR1, SIGUSR2 and SIGALRM end the game as they end it in the terminal
+// (status 128 + the signal, the recording closed in the ordinary way), never
+// by their default action.
 //
 // The signals are blocked in the thread that opens the window before SDL
 // starts any thread of its own, so every thread inherits the block, and one
