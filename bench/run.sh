@@ -22,7 +22,7 @@ fi
 # benchmarks may add files of figures: bench/goals.py says how).
 python3 "$root/bench/goals.py" "$results"
 
-for tool in measure_wait_cpu measure_window_cpu measure_startup measure_memory measure_web_load; do
+for tool in measure_wait_cpu measure_window_cpu measure_window_start measure_startup measure_memory measure_web_load; do
   script="$root/tools/$tool.sh"
   [ -f "$script" ] || continue
   echo

@@ -40,6 +40,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 export DISPLAY=:$(head -1 "$tmp/display")
+# The window remembers its settings; not in the settings of whoever measures.
+export XDG_CONFIG_HOME=$tmp/config
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 ticks_per_second=$(getconf CLK_TCK)

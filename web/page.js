@@ -487,15 +487,12 @@
   // control is that control's.
   function gameHasFocus() { return document.activeElement === canvas; }
 
-  // The character a key types, as the PC-98 keyboard would: the keypad gives
-  // digits whatever Num Lock says, the arrows move as 8, 2, 4 and 6.
-  var ARROWS = { ArrowUp: 56, ArrowDown: 50, ArrowLeft: 52, ArrowRight: 54 };
+  // The character a key types, as the PC-98 keyboard would. The keypad and
+  // the arrows type what the game's shared key table says, whatever Num Lock
+  // says: the game adds those from the key's code.
   var NAMED = { Enter: 13, Backspace: 8, Escape: 27 };
   function typedCharacter(event) {
     if (event.ctrlKey || event.metaKey || event.altKey) return -1;
-    var pad = /^Numpad([0-9])$/.exec(event.code);
-    if (pad) return 48 + Number(pad[1]);
-    if (event.code in ARROWS) return ARROWS[event.code];
     if (event.key in NAMED) return NAMED[event.key];
     if (event.key.length === 1) {
       var code = event.key.charCodeAt(0);

@@ -42,6 +42,16 @@ int parse_scale(const std::string& text) {
   return value;
 }
 
+int parse_volume(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || value < 0 || value > 100) {
+    throw UsageError("--volume wants a whole number from 0 to 100, not '" + shown(text) + "'");
+  }
+  return value;
+}
+
 bool parse_aspect(const std::string& text) {
   if (text == "4:3") return true;
   if (text == "1:1") return false;
@@ -70,6 +80,7 @@ std::string help_text() {
       "  --window         --frontend window: a window of its own\n"
       "  --scale N        with --window: the 640x400 picture N times (1..8, default 2)\n"
       "  --aspect 4:3     with --window: the CRT's 4:3 picture (default 1:1, square)\n"
+      "  --volume N       with --window: the buzzer's volume, 0..100 (remembered)\n"
       "  --mute           no bell and no buzzer sound\n"
       "  --headless       --frontend headless: no terminal, keys from a file\n"
       "  --keys FILE      key script for --headless: each byte is one key press\n"
@@ -106,8 +117,11 @@ std::vector<std::string_view> allowed_with(Action action, bool replay) {
       return {"--headless", "--seed",   "--keys", "--replay", "--record",
               "--stream",   "--screen", "--png",  "--lang",   "--continue"};
     case Action::play:
-      if (replay) return {"--replay", "--speed", "--lang", "--window", "--frontend", "--scale", "--aspect", "--mute"};
-      return {"--seed", "--record", "--continue", "--lang", "--window", "--frontend", "--scale", "--aspect", "--mute"};
+      if (replay) {
+        return {"--replay", "--speed", "--lang", "--window", "--frontend", "--scale", "--aspect", "--volume", "--mute"};
+      }
+      return {"--seed",     "--record", "--continue", "--lang",   "--window",
+              "--frontend", "--scale",  "--aspect",   "--volume", "--mute"};
   }
   return {};
 }
@@ -141,9 +155,9 @@ Options parse_command_line(const std::vector<std::string>& args) {
       return args[++i];
     };
     static constexpr std::string_view kOptions[] = {
-        "--help",   "--version", "--headless", "--seed",      "--keys",     "--replay",  "--record",
-        "--stream", "--screen",  "--png",      "--asciicast", "--speed",    "--maze",    "--lang",
-        "--window", "--scale",   "--aspect",   "--mute",      "--continue", "--frontend"};
+        "--help",   "--version", "--headless", "--seed",      "--keys",  "--replay",   "--record",
+        "--stream", "--screen",  "--png",      "--asciicast", "--speed", "--maze",     "--lang",
+        "--window", "--scale",   "--aspect",   "--volume",    "--mute",  "--continue", "--frontend"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       throw UsageError("unknown option '" + shown(arg) + "' (try --help)");
     }
@@ -192,6 +206,8 @@ Options parse_command_line(const std::vector<std::string>& args) {
       options.scale = parse_scale(value());
     } else if (arg == "--aspect") {
       options.crt_aspect = parse_aspect(value());
+    } else if (arg == "--volume") {
+      options.volume = parse_volume(value());
     } else if (arg == "--maze") {
       const std::string& which = value();
       options.maze = (which == "all") ? -1 : parse_seed(arg, which);
@@ -206,7 +222,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
       return options;
     }
   }
-  for (const char* option : {"--scale", "--aspect"}) {
+  for (const char* option : {"--scale", "--aspect", "--volume"}) {
     if (given_option(option) && !given_option("--window")) throw UsageError(std::string(option) + " needs --window");
   }
   if (!options.continue_file.empty()) {

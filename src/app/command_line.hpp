@@ -26,9 +26,12 @@ struct Options {
   std::string asciicast_file;         // --asciicast ('-' for stdout)
   double speed = 1.0;                 // --speed, for replays
   std::string frontend = "terminal";  // the live frontend that plays and replays, by its name
-  int scale = 2;                      // --scale, for the window
-  bool crt_aspect = false;            // --aspect 4:3, for the window
-  bool mute = false;                  // --mute: no bell and no buzzer sound
+  // The window's --scale, --aspect 4:3 and --volume; unset, as the window
+  // was last left (or 2, square dots, full volume).
+  std::optional<int> scale;
+  std::optional<bool> crt_aspect;
+  std::optional<int> volume;  // 0..100
+  bool mute = false;          // --mute: no bell and no buzzer sound
   // --lang: the game's texts. Unset, a game is played in Japanese and a
   // replay shown in the language it was recorded in.
   std::optional<Language> language;

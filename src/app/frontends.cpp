@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/files/screenshot.hpp"
 #include "app/files/shown_text.hpp"
 #include "frontend/headless/headless_frontend.hpp"
 #ifdef ZORKA_HAVE_TERMINAL
@@ -12,6 +13,7 @@
 #endif
 #ifdef ZORKA_HAVE_WINDOW
 #include "frontend/window/window_frontend.hpp"
+#include "frontend/window/window_settings.hpp"
 #endif
 
 namespace zorka::app {
@@ -38,12 +40,20 @@ std::unique_ptr<live::Frontend> open_terminal([[maybe_unused]] const Options& op
 
 std::unique_ptr<live::Frontend> open_window([[maybe_unused]] const Options& options) {
 #ifdef ZORKA_HAVE_WINDOW
+  // The window as it was last left, and what the command line says.
+  const std::string settings_file = window::settings_path();
+  const window::WindowSettings remembered = window::load_settings(settings_file);
   window::WindowOptions window;
-  window.scale = options.scale;
-  window.crt_aspect = options.crt_aspect;
+  window.scale = options.scale.value_or(remembered.scale);
+  window.crt_aspect = options.crt_aspect.value_or(remembered.crt_aspect);
+  window.full_screen = remembered.full_screen;
+  window.volume = options.volume.value_or(remembered.volume);
   window.muted = options.mute;
+  window.screenshot = save_screenshot;
   if (options.language == Language::en) window.title = window::WindowFrontend::kGameTitleEnglish;
-  return window::open_window(window);
+  // A replay has no game to lose; a continued game is recorded.
+  window.recorded = !options.record_file.empty() || !options.continue_file.empty() || !options.replay_file.empty();
+  return window::open_window(window, settings_file);
 #else
   not_built("window");
 #endif

@@ -146,15 +146,23 @@ TEST_F(CommandLine, TheWindowWithoutADisplaySaysSoInOneLine) {
 
 TEST(CommandLineWindow, TheWindowsOptionsAreTakenAndMuteGoesWithAnyFrontend) {
   using zorka::app::parse_command_line;
-  const auto window = parse_command_line({"--window", "--scale", "3", "--aspect", "4:3", "--mute", "--seed", "4"});
+  const auto window =
+      parse_command_line({"--window", "--scale", "3", "--aspect", "4:3", "--mute", "--seed", "4", "--volume", "0"});
   EXPECT_EQ(window.frontend, "window");
   EXPECT_EQ(window.scale, 3);
-  EXPECT_TRUE(window.crt_aspect);
+  EXPECT_EQ(window.crt_aspect, true);
+  EXPECT_EQ(window.volume, 0);
   EXPECT_TRUE(window.mute);
   EXPECT_EQ(window.seed, 4);
+  // What is not given is left to the window's remembered settings.
   const auto square = parse_command_line({"--window", "--aspect", "1:1", "--replay", "game.zrk", "--speed", "2"});
-  EXPECT_FALSE(square.crt_aspect);
-  EXPECT_EQ(square.scale, 2);
+  EXPECT_EQ(square.crt_aspect, false);
+  EXPECT_EQ(square.scale, std::nullopt);
+  EXPECT_EQ(square.volume, std::nullopt);
+  for (const char* bad : {"-1", "101", "50%", "loud"}) {
+    EXPECT_THROW(parse_command_line({"--window", "--volume", bad}), zorka::app::UsageError) << bad;
+  }
+  EXPECT_THROW(parse_command_line({"--volume", "50"}), zorka::app::UsageError);  // needs --window
   const auto terminal = parse_command_line({"--mute"});
   EXPECT_EQ(terminal.frontend, "terminal");
   EXPECT_TRUE(terminal.mute);

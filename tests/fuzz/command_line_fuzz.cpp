@@ -54,7 +54,8 @@ void check_options(const app::Options& options) {
   if (options.seed) FUZZ_CHECK(*options.seed >= 0 && *options.seed <= 255);
   if (options.maze) FUZZ_CHECK(*options.maze >= -1 && *options.maze <= 255);
   FUZZ_CHECK(options.speed >= 0.01 && options.speed <= 1000);
-  FUZZ_CHECK(options.scale >= 1 && options.scale <= 8);
+  if (options.scale) FUZZ_CHECK(*options.scale >= 1 && *options.scale <= 8);
+  if (options.volume) FUZZ_CHECK(*options.volume >= 0 && *options.volume <= 100);
   FUZZ_CHECK(!options.frontend.empty());
   switch (options.action) {
     case app::Action::headless:

@@ -40,6 +40,12 @@ declare -A expected=(
   [usr/share/doc/zorka/NOT-BUGS.md]=docs/NOT-BUGS.md
   [usr/share/doc/zorka/TRANSLATION.md]=docs/TRANSLATION.md
 )
+# The game's icon in the hicolor theme, drawn from its font: the usual sizes
+# and a scalable one.
+for size in 16 22 24 32 48 64 128 256; do
+  expected[usr/share/icons/hicolor/${size}x${size}/apps/zorka.png]=""
+done
+expected[usr/share/icons/hicolor/scalable/apps/zorka.svg]=""
 # A build with the window (SDL2 found at configure time) also installs the
 # desktop entry that starts it.
 if grep -q 'Window frontend: SDL2' "$tmp/install.log"; then
@@ -77,7 +83,7 @@ fi
 desktop=$root/usr/share/applications/zorka.desktop
 if [[ -f $desktop ]]; then
   [[ $(head -n 1 "$desktop") == "[Desktop Entry]" ]] || fail "zorka.desktop does not start with [Desktop Entry]"
-  for line in Type=Application Exec=zorka Terminal=true "Categories=Game;RolePlaying;"; do
+  for line in Type=Application Exec=zorka Terminal=true "Categories=Game;RolePlaying;" Icon=zorka; do
     grep -qxF "$line" "$desktop" || fail "zorka.desktop lacks the line $line"
   done
   grep -q '^Name=' "$desktop" || fail "zorka.desktop has no Name"
@@ -89,13 +95,26 @@ fi
 # --- and the window's is that of a game with a window of its own -----------
 desktop=$root/usr/share/applications/zorka-window.desktop
 if [[ -n ${expected[usr/share/applications/zorka-window.desktop]:-} && -f $desktop ]]; then
-  for line in Type=Application "Exec=zorka --window" Terminal=false "Categories=Game;RolePlaying;"; do
+  for line in Type=Application "Exec=zorka --window" Terminal=false "Categories=Game;RolePlaying;" Icon=zorka \
+    StartupWMClass=zorka-window; do
     grep -qxF "$line" "$desktop" || fail "zorka-window.desktop lacks the line $line"
   done
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" >"$tmp/validate" 2>&1 || { fail "desktop-file-validate:"; cat "$tmp/validate"; }
   fi
 fi
+
+# --- the icons are the sizes they say, the game's magenta on black ---------
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/zorka.png
+  [[ -f $icon ]] || continue
+  if command -v identify >/dev/null; then
+    [[ $(identify -format '%wx%h' "$icon") == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+    colours=$(convert "$icon" -format '%c' histogram:info: | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
+    [[ $colours == "#000000 #FF00FF " ]] || fail "the ${size}x${size} icon's colours are $colours"
+  fi
+done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/zorka.svg" 2>/dev/null || fail "the scalable icon is not an SVG"
 
 # --- uninstall takes it all away, twice without complaint --------------------
 if make_zorka uninstall; then

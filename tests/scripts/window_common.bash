@@ -56,12 +56,18 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # speakers of whoever runs the tests.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
 
+# The window's remembered settings go to a folder of the test's own. Each
+# game starts from none (the defaults) unless the test sets keep_settings=1.
+export XDG_CONFIG_HOME=$tmp/config
+keep_settings=0
+
 # start_game ARGS...: zorka --window ARGS on the display, at --scale 1 unless
 # ARGS say otherwise; its window id lands in $window.
 window=
 start_game() {
+  ((keep_settings)) || rm -rf "$XDG_CONFIG_HOME"
   local scale=(--scale 1)
-  [[ " $* " == *" --scale "* ]] && scale=()
+  [[ " $* " == *" --scale "* ]] || ((keep_settings)) && scale=()
   "$zorka" --window "${scale[@]}" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
   game_pid=$!
   window=

@@ -7,7 +7,7 @@
 #   tone(13) at 2457600/2792 Hz, each until tone(0);
 # - the game itself: the title screen's two bells are two beeps; with
 #   --mute nothing sounds; with no audio device it plays on, silent and
-#   without a word on stderr.
+#   without a word on stderr; at --volume 50 the beeps are half as loud.
 set -uo pipefail
 zorka=$1
 build_dir=$(cd "$(dirname "$zorka")" && pwd)
@@ -46,13 +46,13 @@ PY
 title_sounds() { # ARGS...: the sounds of the title screen into $tmp/sounds.txt, one line each
   rm -f "$tmp/game.raw" "$tmp/sounds.txt"
   touch "$tmp/sounds.txt"
-  SDL_DISKAUDIOFILE=$tmp/game.raw "$zorka" --window --seed 7 "$@" 2>"$tmp/game.err" &
+  SDL_DISKAUDIOFILE=$tmp/game.raw XDG_CONFIG_HOME=$tmp/config "$zorka" --window --scale 1 --seed 7 "$@" 2>"$tmp/game.err" &
   local pid=$!
   sleep 2
   kill -TERM "$pid"
   wait "$pid"
   local status=$?
-  ((status == 129)) || fail "closing the game (SIGTERM) gave exit status $status, not 129"
+  ((status == 143)) || fail "ending the game with SIGTERM gave exit status $status, not 143"
   [[ ! -s $tmp/game.err ]] || fail "stderr was not empty: $(cat "$tmp/game.err")"
   if [[ -f $tmp/game.raw ]]; then python3 "$here/pcm_sounds.py" "$tmp/game.raw" >"$tmp/sounds.txt"; fi
 }
@@ -60,6 +60,14 @@ title_sounds
 echo "sounds of the title screen:"
 cat "$tmp/sounds.txt"
 [[ $(wc -l <"$tmp/sounds.txt") == 2 ]] || fail "the title's two bells are not two beeps"
+# Half the volume: the same beeps at half the amplitude.
+peak() { python3 -c "import array,sys; a=array.array('h', open(sys.argv[1],'rb').read()); print(max(map(abs, a)))" "$1"; }
+full_peak=$(peak "$tmp/game.raw")
+title_sounds --volume 50
+[[ $(wc -l <"$tmp/sounds.txt") == 2 ]] || fail "at --volume 50 the title's two bells are not two beeps"
+half_peak=$(peak "$tmp/game.raw")
+((half_peak * 2 >= full_peak - 2 && half_peak * 2 <= full_peak + 2)) ||
+  fail "--volume 50 peaks at $half_peak, not half of $full_peak"
 title_sounds --mute
 [[ ! -s $tmp/sounds.txt ]] || fail "--mute still sounds: $(cat "$tmp/sounds.txt")"
 # No audio device at all: the game plays on in silence, and says nothing.

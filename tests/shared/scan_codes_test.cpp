@@ -111,6 +111,46 @@ TEST(ScanCodes, AKeyHeldWhileAnotherOfItsGroupGoesDownAndUp) {
   }
 }
 
+TEST(ScanCodes, ArrowsAndTheKeypadTypeTheirCharactersWhateverTheLayout) {
+  // Every key of the fixed table is a key of the position table, and a
+  // keypad key types the legend printed on it.
+  for (const FixedCharacter& fixed : kFixedCharacters) {
+    bool found = false;
+    for (const KeyPosition& key : kKeyPositions) {
+      if (key.scan != fixed.scan) continue;
+      found = true;
+      if (key.code.starts_with("Numpad")) {
+        EXPECT_EQ(key.key.front(), fixed.ch) << key.code;
+      }
+    }
+    EXPECT_TRUE(found) << int{fixed.scan};
+  }
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("ArrowUp")), '8');
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("ArrowDown")), '2');
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("ArrowLeft")), '4');
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("ArrowRight")), '6');
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("Numpad5")), '5');
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("Digit8")), kNoCharacter);  // the layout decides
+  EXPECT_EQ(fixed_character_of_scan(scan_code_of("Home")), kNoCharacter);
+  EXPECT_EQ(fixed_character_of_scan(kNoScanCode), kNoCharacter);
+  // The keys page says the same of the arrows.
+  std::ifstream page(std::string(ZORKA_SOURCE_DIR) + "/docs/KEYS.md");
+  ASSERT_TRUE(page) << "docs/KEYS.md";
+  // | UP (`ArrowUp`) | 8 |
+  int arrows = 0;
+  for (std::string line; std::getline(page, line);) {
+    const auto code = line.find("(`Arrow");
+    const auto code_end = line.find("`)", code);
+    if (code == std::string::npos || code_end == std::string::npos || line.size() < 4) continue;
+    ++arrows;
+    const std::string name = line.substr(code + 2, code_end - code - 2);
+    EXPECT_EQ(line.substr(line.size() - 4),
+              std::string(" ") + static_cast<char>(fixed_character_of_scan(scan_code_of(name))) + " |")
+        << line;
+  }
+  EXPECT_EQ(arrows, 4);
+}
+
 TEST(ScanCodes, TheKeysPageListsTheWholeTable) {
   std::ifstream page(std::string(ZORKA_SOURCE_DIR) + "/docs/KEYS.md");
   ASSERT_TRUE(page) << "docs/KEYS.md";

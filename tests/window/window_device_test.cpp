@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frontend/window/sdl_library.hpp"
@@ -19,11 +20,15 @@ namespace {
 
 class WindowDeviceTest : public testing::Test {
  protected:
-  static WindowOptions options() {
+  WindowOptions options() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowOptions o;
     o.scale = 1;
     o.muted = true;
+    o.screenshot = [this](const zorka::machine::TextScreen&) {
+      ++screenshots;
+      return std::string("shot.png");
+    };
     return o;
   }
 
@@ -44,6 +49,7 @@ class WindowDeviceTest : public testing::Test {
     return got;
   }
 
+  int screenshots = 0;
   WindowDevice device{options()};
 };
 
@@ -125,11 +131,43 @@ TEST_F(WindowDeviceTest, ClosingTheWindowIsAHangUp) {
   EXPECT_THROW(device.wait(std::nullopt), zorka::machine::InputEnded);
 }
 
-TEST_F(WindowDeviceTest, CtrlQClosesTheWindowAndQAloneIsAKey) {
+TEST_F(WindowDeviceTest, CtrlQAsksFirstAndOnlyYSwitchesOff) {
   key(SDL_SCANCODE_Q, SDLK_q, true);
   EXPECT_EQ(events(), (std::vector{Event::key_down(0x10), Event::character('q')}));
+  key(SDL_SCANCODE_Q, SDLK_q, false);
+  events();
+  // Asked while SPACE is held: n goes back to the game, which sees SPACE let
+  // go (its release came during the question) and neither CTRL+Q nor n.
+  key(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
+  events();
+  key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
   key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_LCTRL);
-  EXPECT_THROW(events(), zorka::machine::InputEnded);
+  key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_LCTRL, true);  // its repeat says nothing
+  key(SDL_SCANCODE_N, SDLK_n, true);
+  key(SDL_SCANCODE_N, SDLK_n, false);
+  key(SDL_SCANCODE_SPACE, SDLK_SPACE, false);
+  key(SDL_SCANCODE_6, SDLK_6, true);
+  EXPECT_EQ(events(), (std::vector{Event::key_down(0x74), Event::key_up(0x34), Event::key_up(0x74)}));
+  EXPECT_EQ(events(), (std::vector{Event::key_down(0x06), Event::character('6')}));
+  // y switches off, with the terminal's status for the power switch.
+  key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_LCTRL);
+  key(SDL_SCANCODE_Y, SDLK_y, true);
+  try {
+    events();
+    FAIL() << "no InputEnded";
+  } catch (const zorka::machine::InputEnded& ended) {
+    EXPECT_EQ(ended.status, zorka::kExitPowerOff);
+  }
+}
+
+TEST_F(WindowDeviceTest, F12TakesAScreenshotAndNeverReachesTheGame) {
+  const zorka::machine::TextScreen screen;
+  device.show(screen);
+  key(SDL_SCANCODE_F12, SDLK_F12, true);
+  key(SDL_SCANCODE_F12, SDLK_F12, true, KMOD_NONE, true);  // held: one picture
+  key(SDL_SCANCODE_F12, SDLK_F12, false);
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(screenshots, 1);
 }
 
 TEST_F(WindowDeviceTest, WaitingEndsAtTheDeadlineOrAtAnEvent) {

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
   }
   try {
     machine::Machine machine;
-    window::WindowFrontend frontend(window::WindowOptions{"zorka sounds", 1, false, false});
+    window::WindowOptions options;
+    options.title = "zorka sounds";
+    options.scale = 1;
+    window::WindowFrontend frontend(options);
     live::LiveDriver driver(machine, frontend.device(), 0, live::host_start_time());
     platform::Library lib(machine, driver);
     platform::HardwareServices services(lib);

@@ -1,14 +1,18 @@
 // Asks an X window to close, as a window manager's close button does: a
-// WM_DELETE_WINDOW message (there is no window manager under Xvfb).
-//   x_close_window WINDOW_ID
+// WM_DELETE_WINDOW message (there is no window manager under Xvfb); or,
+// with --destroy, destroys it from this other client, as a misbehaving
+// program or a rough window manager may.
+//   x_close_window [--destroy] WINDOW_ID
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: x_close_window WINDOW_ID\n");
+  const bool destroy = argc == 3 && std::string_view(argv[1]) == "--destroy";
+  if (argc != 2 && !destroy) {
+    std::fprintf(stderr, "usage: x_close_window [--destroy] WINDOW_ID\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -16,7 +20,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x_close_window: cannot open the display\n");
     return 2;
   }
-  const auto window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
+  const auto window = static_cast<Window>(std::strtoul(argv[argc - 1], nullptr, 0));
+  if (destroy) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+  }
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

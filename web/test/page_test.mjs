@@ -355,6 +355,23 @@ test('the touch keypad shows on touch screens only, and a touch held is a key he
   await phone.browserContext().close();
 });
 
+test('the keypad and the arrows type what they type in every frontend', async () => {
+  const page = await openGame('?seed=42');
+  await page.click('#mute');
+  // The abilities on the keypad, then the prologue.
+  for (const [i, key] of ['Numpad0', 'Numpad4', 'Numpad9', ' ', '\r', '\r'].entries()) {
+    await waitForInput(page, i);
+    await tap(page, key);
+  }
+  await waitForInput(page, 6);
+  // DOWN at the maze prompt moves south, as 2 does.
+  await page.keyboard.press('ArrowDown');
+  await waitForInput(page, 7);
+  assert.equal(await screenText(page), headlessScreen(42, '049 \r\r2'));
+  assertNoProblems();
+  await page.browserContext().close();
+});
+
 test('?lang=en plays the game in its English texts', async () => {
   const page = await openGame('?seed=42&lang=en');
   for (const [i, key] of [...'049 '].entries()) {

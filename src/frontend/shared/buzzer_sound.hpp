@@ -45,6 +45,9 @@ class BuzzerSound {
   [[nodiscard]] std::uint64_t position() const { return position_; }
   // Nothing sounds and nothing is queued.
   [[nodiscard]] bool idle() const;
+  // The first sample after the last queued beep and its gap: a bell asked
+  // for now sounds from here at the earliest.
+  [[nodiscard]] std::uint64_t beeps_free_from() const { return next_beep_free_; }
 
  private:
   struct Beep {

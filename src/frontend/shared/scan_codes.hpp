@@ -108,6 +108,38 @@ constexpr int scan_code_of_usage(int usage) {
   return usage >= 0 && usage < 256 ? kScanCodeOfUsage[static_cast<std::size_t>(usage)] : kNoScanCode;
 }
 
+// The characters keys type whatever the host's layout and Num Lock say, the
+// same in every frontend: the keypad types what is printed on it, and the
+// arrows type the digits of the keypad keys that carry the same arrows
+// (8 up, 2 down, 4 left, 6 right), which are the maze's moves. A terminal
+// that sends only sequences for these keys types the same characters.
+struct FixedCharacter {
+  std::uint8_t scan;  // PC-98 scan code
+  char ch;
+};
+// clang-format off
+inline constexpr FixedCharacter kFixedCharacters[] = {
+    {0x3A, '8'}, {0x3D, '2'}, {0x3B, '4'}, {0x3C, '6'},  // UP DOWN LEFT RIGHT
+    {0x40, '-'}, {0x41, '/'}, {0x42, '7'}, {0x43, '8'}, {0x44, '9'}, {0x45, '*'}, {0x46, '4'}, {0x47, '5'},
+    {0x48, '6'}, {0x49, '+'}, {0x4A, '1'}, {0x4B, '2'}, {0x4C, '3'}, {0x4D, '='}, {0x4E, '0'}, {0x4F, ','},
+    {0x50, '.'},
+};
+// clang-format on
+inline constexpr int kScanUp = 0x3A;
+inline constexpr int kScanLeft = 0x3B;
+inline constexpr int kScanRight = 0x3C;
+inline constexpr int kScanDown = 0x3D;
+
+// The character a PC-98 key types whatever the layout (see above), or
+// kNoCharacter for the keys whose character the host's layout decides.
+inline constexpr int kNoCharacter = -1;
+constexpr int fixed_character_of_scan(int scan) {
+  for (const FixedCharacter& key : kFixedCharacters) {
+    if (key.scan == scan) return static_cast<unsigned char>(key.ch);
+  }
+  return kNoCharacter;
+}
+
 // The key group of a scan code and its bit in the group's state byte.
 constexpr int key_group(int scan) { return scan / 8; }
 constexpr std::uint8_t key_bit(int scan) { return static_cast<std::uint8_t>(1U << (scan % 8)); }

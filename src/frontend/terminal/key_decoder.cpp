@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "frontend/shared/scan_codes.hpp"
+
 namespace zorka::terminal {
 namespace {
 constexpr std::uint8_t ESC = 0x1B;
@@ -26,11 +28,12 @@ constexpr char kProtocolKeypad[] = {'0',  '1', '2', '3', '4', '5', '6', '7', '8'
 // SS3), as the digit printed on that keypad key; 0 for no such key.
 char key_of_final(char final_byte) {
   switch (final_byte) {
-    case 'A': return '8';  // up
-    case 'B': return '2';  // down
-    case 'C': return '6';  // right
-    case 'D': return '4';  // left
-    case 'E':              // keypad 5 with NumLock off
+    // The arrows type what they type in every frontend.
+    case 'A': return static_cast<char>(shared::fixed_character_of_scan(shared::kScanUp));
+    case 'B': return static_cast<char>(shared::fixed_character_of_scan(shared::kScanDown));
+    case 'C': return static_cast<char>(shared::fixed_character_of_scan(shared::kScanRight));
+    case 'D': return static_cast<char>(shared::fixed_character_of_scan(shared::kScanLeft));
+    case 'E':  // keypad 5 with NumLock off
     case 'G': return '5';
     case 'H': return '7';  // home
     case 'F': return '1';  // end

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/live/power_switch.hpp"
 #include "frontend/terminal/cell_glyph.hpp"
 #include "frontend/terminal/key_decoder.hpp"
 #include "frontend/terminal/mouse_tracking.hpp"
@@ -774,9 +775,8 @@ bool TerminalScreen::Impl::confirm_power_off() {
   const bool shown = last != nullptr && current_view(*last).fits;
   const int line = (shown && view.top + view.rows < LINES) ? view.top + view.rows : LINES - 1;
   const int left = std::max(0, shown ? view.left : 0);
-  std::string question = options.recorded ? "Switch zorka off? The recording keeps the game to continue. (y/n)"
-                                          : "Switch zorka off? The game will be lost. (y/n)";
-  if (static_cast<int>(question.size()) > COLS - left) question = "Switch off? (y/n)";
+  std::string question(live::power_off_question(options.recorded));
+  if (static_cast<int>(question.size()) > COLS - left) question = live::kPowerOffQuestionShort;
   ::wmove(stdscr, line, 0);
   ::wclrtoeol(stdscr);
   mvwaddnstr(stdscr, line, left, question.c_str(), std::max(1, COLS - left));
@@ -806,7 +806,7 @@ bool TerminalScreen::Impl::confirm_power_off() {
     input.clear();
     for (const KeyEvent& key : keys) {
       if (key.kind != KeyEvent::Kind::press || key.ch == 0x11) continue;
-      answer = key.ch == 'y' || key.ch == 'Y';
+      answer = live::switches_off(static_cast<unsigned char>(key.ch));
       break;
     }
   }

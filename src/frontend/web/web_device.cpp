@@ -126,13 +126,23 @@ void WebDevice::tone(double hz) { page_tone(hz); }
 void WebDevice::take_page_events() {
   for (;;) {
     const PageEvent event = next_page_event();
+    const bool typed_by_table = std::exchange(typed_by_table_, false);
     switch (event.kind) {
       case PageEvent::Kind::none: return;
-      case PageEvent::Kind::key_down:
-        pending_.push_back(live::Event::key_down(shared::scan_code_of(event.code)));
+      case PageEvent::Kind::key_down: {
+        const int scan = shared::scan_code_of(event.code);
+        pending_.push_back(live::Event::key_down(scan));
+        // The keypad and the arrows type the same in every frontend.
+        if (const int fixed = shared::fixed_character_of_scan(scan); fixed != shared::kNoCharacter) {
+          pending_.push_back(live::Event::character(static_cast<std::uint8_t>(fixed)));
+          typed_by_table_ = true;
+        }
         break;
+      }
       case PageEvent::Kind::key_up: pending_.push_back(live::Event::key_up(shared::scan_code_of(event.code))); break;
-      case PageEvent::Kind::character: pending_.push_back(live::Event::character(event.ch)); break;
+      case PageEvent::Kind::character:
+        if (!typed_by_table) pending_.push_back(live::Event::character(event.ch));
+        break;
       case PageEvent::Kind::speed: set_speed(event.speed); break;
       case PageEvent::Kind::pause:
         if (!keys_fed_ || paused_ == (event.ch != 0)) break;

@@ -59,6 +59,9 @@ class WebDevice : public live::Device {
   [[nodiscard]] bool shows_blinking(const machine::TextScreen& screen) const;
 
   std::vector<live::Event> pending_;
+  // A key of the shared table typed its character already: the page's own
+  // character for the same key press is not typed again.
+  bool typed_by_table_ = false;
   // The picture last sent to the page, to send only what changed.
   const machine::TextScreen* shown_screen_ = nullptr;
   std::uint64_t shown_generation_ = 0;

@@ -36,6 +36,8 @@ std::string loader_error() {
   return error != nullptr ? error : "unknown error";
 }
 
+void* loaded_handle = nullptr;
+
 SdlLibrary load() {
   const std::vector<std::string> names = library_names();
   void* handle = nullptr;
@@ -64,12 +66,18 @@ SdlLibrary load() {
     ::dlclose(handle);
     throw WindowError("the window needs SDL2 (" + name + "): " + missing);
   }
+  loaded_handle = handle;
   // The library stays loaded to the end: SDL's threads and hooks may
   // outlive the window.
   return table;
 }
 
 }  // namespace
+
+void* sdl_symbol(const char* name) {
+  sdl();
+  return ::dlsym(loaded_handle, name);
+}
 
 const SdlLibrary& sdl() {
   static const SdlLibrary table = load();  // a failed load is tried again on the next call

@@ -22,8 +22,9 @@ namespace zorka::window {
   X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor)              \
   X(RenderClear) X(RenderCopy) X(RenderPresent)                                                    \
   X(CreateTexture) X(DestroyTexture) X(SetTextureScaleMode) X(LockTexture) X(UnlockTexture)        \
+  X(UpdateTexture)                X(GetVersion)                                                \
   /* events */                                                                                     \
-  X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent)          \
+  X(PollEvent) X(WaitEvent) X(WaitEventTimeout) X(PumpEvents) X(FlushEvents) X(PushEvent) X(PeepEvents)\
   X(GetKeyName)                                                                                    \
   /* sound */                                                                                      \
   X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(LockAudioDevice) X(UnlockAudioDevice)
@@ -42,5 +43,9 @@ struct SdlLibrary {
 // Throws WindowError naming the library and what the loader said when none
 // loads or one of the functions is not in it (an SDL older than 2.0.12).
 const SdlLibrary& sdl();
+
+// Another function of the loaded SDL by its full name, for the few whose
+// types need headers that only one file includes; nullptr when missing.
+void* sdl_symbol(const char* name);
 
 }  // namespace zorka::window

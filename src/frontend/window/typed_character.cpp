@@ -1,9 +1,15 @@
 #include "frontend/window/typed_character.hpp"
 
+#include "frontend/shared/scan_codes.hpp"
+
 namespace zorka::window {
 
-std::optional<std::uint8_t> typed_character(SDL_Keycode key, std::uint16_t modifiers) {
+std::optional<std::uint8_t> typed_character(SDL_Scancode position, SDL_Keycode key, std::uint16_t modifiers) {
   if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+  if (const int fixed = shared::fixed_character_of_scan(shared::scan_code_of_usage(position));
+      fixed != shared::kNoCharacter) {
+    return static_cast<std::uint8_t>(fixed);
+  }
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool caps = (modifiers & KMOD_CAPS) != 0;
   if (key >= SDLK_a && key <= SDLK_z) {
@@ -18,17 +24,8 @@ std::optional<std::uint8_t> typed_character(SDL_Keycode key, std::uint16_t modif
     case SDLK_ESCAPE: return std::uint8_t{0x1B};
     case SDLK_TAB: return std::uint8_t{0x09};
     case SDLK_BACKSPACE: return std::uint8_t{0x08};
-    case SDLK_KP_0: return std::uint8_t{'0'};
-    case SDLK_KP_PERIOD: return std::uint8_t{'.'};
-    case SDLK_KP_COMMA: return std::uint8_t{','};
-    case SDLK_KP_PLUS: return std::uint8_t{'+'};
-    case SDLK_KP_MINUS: return std::uint8_t{'-'};
-    case SDLK_KP_MULTIPLY: return std::uint8_t{'*'};
-    case SDLK_KP_DIVIDE: return std::uint8_t{'/'};
-    case SDLK_KP_EQUALS: return std::uint8_t{'='};
     default: break;
   }
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<std::uint8_t>('1' + (key - SDLK_KP_1));
   // The other main keys: an unshifted key's code is the character it types.
   // Shifted, their signs depend on the keyboard's layout, which SDL does not
   // tell; they type nothing rather than a wrong sign.

@@ -1,9 +1,9 @@
 // The character a key types, as the PC-98 keyboard types it: digits, letters
-// in both cases (SHIFT or CAPS), the keypad's digits and signs (the PC-98
-// keypad has no NUM LOCK: it always types them), SPACE, RETURN (and the
-// keypad's ENTER), ESC, TAB and BACKSPACE, and the unshifted signs of the
-// main keys. Keys held with CTRL, ALT or the system key type nothing, so
-// shortcuts never reach the game.
+// in both cases (SHIFT or CAPS), SPACE, RETURN (and the keypad's ENTER),
+// ESC, TAB and BACKSPACE, and the unshifted signs of the main keys. The
+// keypad and the arrows type the characters of the shared key table, by
+// their position, whatever NUM LOCK says. Keys held with CTRL, ALT or the
+// system key type nothing, so shortcuts never reach the game.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,6 @@
 
 namespace zorka::window {
 
-std::optional<std::uint8_t> typed_character(SDL_Keycode key, std::uint16_t modifiers);
+std::optional<std::uint8_t> typed_character(SDL_Scancode position, SDL_Keycode key, std::uint16_t modifiers);
 
 }  // namespace zorka::window

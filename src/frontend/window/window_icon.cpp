@@ -1,34 +1,27 @@
 #include "frontend/window/window_icon.hpp"
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "frontend/shared/font.hpp"
+#include "frontend/shared/game_icon.hpp"
 #include "frontend/shared/pixel_screen.hpp"
 #include "frontend/window/sdl_library.hpp"
 
 namespace zorka::window {
 
 void set_window_icon(SDL_Window* window) {
-  constexpr std::uint16_t kZo = 0x835D;  // ゾ in Shift-JIS
-  constexpr std::size_t kSize = 32;
-  const auto glyph = shared::full_width_glyph(kZo);
-  if (!glyph) return;
-  const shared::Rgb ink = shared::kPalette[3];  // magenta, as the title writes the name
-  std::array<Uint32, kSize * kSize> pixels{};
-  for (std::size_t y = 0; y < kSize; ++y) {
-    for (std::size_t x = 0; x < kSize; ++x) {
-      const bool on = (((*glyph)[y / 2] >> (15 - x / 2)) & 1U) != 0;
-      pixels[y * kSize + x] =
-          on ? 0xFF000000U | (Uint32{ink.r} << 16U) | (Uint32{ink.g} << 8U) | Uint32{ink.b} : 0xFF000000U;
-    }
+  constexpr int kSize = 64;
+  const std::vector<std::uint8_t> icon = shared::game_icon(kSize);
+  std::vector<Uint32> pixels(icon.size());
+  for (std::size_t i = 0; i < icon.size(); ++i) {
+    const shared::Rgb& c = shared::kPalette[icon[i] & 7U];
+    pixels[i] = 0xFF000000U | (Uint32{c.r} << 16U) | (Uint32{c.g} << 8U) | Uint32{c.b};
   }
-  SDL_Surface* icon =
-      sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(kSize), static_cast<int>(kSize), 32,
-                                           static_cast<int>(kSize * 4), SDL_PIXELFORMAT_ARGB8888);
-  if (icon == nullptr) return;
-  sdl().SetWindowIcon(window, icon);
-  sdl().FreeSurface(icon);
+  SDL_Surface* surface =
+      sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  sdl().SetWindowIcon(window, surface);
+  sdl().FreeSurface(surface);
 }
 
 }  // namespace zorka::window

@@ -1,5 +1,5 @@
-// The window's icon: ゾ, the first character of the game's name, in the
-// title's magenta and the 16-dot font, doubled to 32 x 32 dots.
+// The window's icon: the game's icon (its font's ゾ in the title's magenta),
+// 64 x 64 pixels, which window managers scale down for their task bars.
 #pragma once
 
 #include <SDL.h>

@@ -1,13 +1,16 @@
 #include "frontend/window/window_view.hpp"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frontend/shared/pixel_screen.hpp"
+#include "frontend/window/crt_picture.hpp"
 #include "frontend/window/quiet_stderr.hpp"
 #include "frontend/window/sdl_library.hpp"
 #include "frontend/window/window_icon.hpp"
+#include "frontend/window/x_connection.hpp"
 
 namespace zorka::window {
 
@@ -39,12 +42,22 @@ int fitting_scale(int scale, bool crt_aspect) {
   return scale;
 }
 
+// A setting the player's environment may already have made stays theirs.
+void default_setting(const char* name, const char* value) { ::setenv(name, value, 0); }
+
 }  // namespace
 
 SdlVideo::SdlVideo() {
   bool ok = false;
   // A window among others: the desktop's compositor stays on for it.
   sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The software renderer, into the window's own pixels: no OpenGL.
+  sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Signals are the game's to handle (the window device), not SDL's.
+  sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  default_setting("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+  default_setting("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
   {
     const QuietStderr quiet;
     ok = sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -58,15 +71,28 @@ SdlVideo::SdlVideo() {
   sdl().EnableScreenSaver();
 }
 
-SdlVideo::~SdlVideo() { sdl().Quit(); }
+SdlVideo::~SdlVideo() {
+  if (!x_connection_lost()) sdl().Quit();
+}
 
-WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : crt_aspect_(crt_aspect) {
-  const Rect size = window_size(fitting_scale(scale, crt_aspect), crt_aspect);
-  window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
+WindowView::WindowView(const std::string& title, int scale, bool crt_aspect, bool full_screen)
+    : crt_aspect_(crt_aspect), full_screen_(full_screen) {
+  const int fitting = fitting_scale(scale, crt_aspect);
+  if (fitting < scale) {
+    std::fprintf(stderr, "zorka: the window at --scale %d would not fit on the screen; it opens at --scale %d\n", scale,
+                 fitting);
+  }
+  windowed_scale_ = fitting;
+  const Rect size = window_size(fitting, crt_aspect);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
   if (window_ == nullptr) throw WindowError(std::string("cannot open a window: ") + sdl().GetError());
-  sdl().SetWindowMinimumSize(window_, kPictureWidth / 4, kPictureHeight / 4);
+  // Smaller, the picture would lose lines of dots: the text stays readable.
+  const Rect smallest = window_size(1, crt_aspect);
+  sdl().SetWindowMinimumSize(window_, smallest.w, smallest.h);
   set_window_icon(window_);
+  watch_x_connection(window_);
   renderer_ = sdl().CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     texture_ =
@@ -83,14 +109,17 @@ WindowView::WindowView(const std::string& title, int scale, bool crt_aspect) : c
     const shared::Rgb& c = shared::kPalette[i];
     palette_[i] = 0xFF000000U | (Uint32{c.r} << 16U) | (Uint32{c.g} << 8U) | Uint32{c.b};
   }
-  // Whole-number scales keep every dot sharp; the 4:3 picture's 1.2 times
-  // taller lines are smoothed as the CRT's were.
-  sdl().SetTextureScaleMode(texture_, crt_aspect ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // Whole-number scales keep every dot sharp. Only a picture shrunk below
+  // one unit of scale (a desktop too small for it) is smoothed, so that no
+  // line of dots is dropped.
+  sdl().SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
   sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   redraw();  // black until the first picture
 }
 
 WindowView::~WindowView() {
+  if (x_connection_lost()) return;
+  if (crt_texture_ != nullptr) sdl().DestroyTexture(crt_texture_);
   sdl().DestroyTexture(texture_);
   sdl().DestroyRenderer(renderer_);
   sdl().DestroyWindow(window_);
@@ -105,6 +134,8 @@ Rect WindowView::picture_place() const {
 
 void WindowView::show(std::span<const std::uint8_t> colors) {
   if (colors.size() != static_cast<std::size_t>(kPictureWidth) * kPictureHeight) return;
+  colors_.assign(colors.begin(), colors.end());
+  crt_texture_current_ = false;
   void* pixels = nullptr;
   int pitch = 0;
   if (sdl().LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -121,19 +152,46 @@ void WindowView::show(std::span<const std::uint8_t> colors) {
   redraw();
 }
 
+bool WindowView::draw_crt_texture(const Rect& place) {
+  if (place.w % kPictureWidth != 0 || place.w <= 0 || place.h <= 0) return false;
+  const Rect size{0, 0, place.w, place.h};
+  if (crt_texture_ == nullptr || !(crt_texture_size_ == size)) {
+    if (crt_texture_ != nullptr) sdl().DestroyTexture(crt_texture_);
+    crt_texture_ = sdl().CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    crt_texture_size_ = size;
+    crt_texture_current_ = false;
+    if (crt_texture_ == nullptr) return false;
+    sdl().SetTextureScaleMode(crt_texture_, SDL_ScaleModeNearest);
+  }
+  if (!crt_texture_current_) {
+    crt_pixels_.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+    draw_crt_picture(colors_, palette_, size.w, size.h, crt_pixels_);
+    if (sdl().UpdateTexture(crt_texture_, nullptr, crt_pixels_.data(), size.w * 4) != 0) return false;
+    crt_texture_current_ = true;
+  }
+  return true;
+}
+
 void WindowView::redraw() {
   sdl().RenderClear(renderer_);
   if (has_picture_) {
     const Rect place = picture_place();
+    if (!full_screen_ && place.w >= kPictureWidth) windowed_scale_ = place.w / kPictureWidth;
     const SDL_Rect target{place.x, place.y, place.w, place.h};
-    sdl().RenderCopy(renderer_, texture_, nullptr, &target);
+    if (crt_aspect_ && draw_crt_texture(place)) {
+      sdl().RenderCopy(renderer_, crt_texture_, nullptr, &target);
+    } else {
+      // Square dots at a whole-number scale: every dot repeated exactly.
+      sdl().SetTextureScaleMode(texture_, place.w % kPictureWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      sdl().RenderCopy(renderer_, texture_, nullptr, &target);
+    }
   }
   sdl().RenderPresent(renderer_);
 }
 
 void WindowView::toggle_full_screen() {
-  const bool full = (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  sdl().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  full_screen_ = (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  sdl().SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   redraw();
 }
 
