@@ -6,6 +6,8 @@
 # CPU while the page waits. Skipped (77) where Emscripten, Chromium, node or
 # the test's npm packages are missing.
 # Usage: bash web_page_test.sh path/to/zorka
+# Test labels: slow
+# Test timeout: 1200
 set -uo pipefail
 
 zorka=$(realpath "$1")
