@@ -77,7 +77,7 @@ check: deps-game
 CTEST_FLAGS ?=
 test-report:
 	@rm -f $(BUILD)/ctest-results.xml; status=0; \
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit ctest-results.xml $(CTEST_FLAGS) || status=$$?; \
+	ctest --test-dir $(BUILD) --output-on-failure --no-label-summary -j $(JOBS) --output-junit ctest-results.xml $(CTEST_FLAGS) || status=$$?; \
 	if ! command -v python3 >/dev/null 2>&1; then \
 	  echo "zorka: no python3 to list the skipped tests: see $(BUILD)/Testing/Temporary/LastTest.log"; \
 	elif [ -f $(BUILD)/ctest-results.xml ]; then python3 tools/skipped_tests.py $(BUILD)/ctest-results.xml; fi; \
