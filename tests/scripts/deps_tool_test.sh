@@ -9,6 +9,7 @@
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
+unset ZORKA_NO_INSTALL  # `ZORKA_NO_INSTALL=1 make test` must not turn off what is tested here
 command -v python3 >/dev/null || skip "python3 is not installed"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
