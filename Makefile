@@ -22,9 +22,10 @@ all: build
 
 # The game's needs stop the build when missing; the window's do not (the
 # game is built without it).
+# A frontend turned off in CMAKE_FLAGS needs nothing.
 deps-game:
-	@$(DEPS) install game terminal
-	@$(DEPS) install --optional window
+	@$(DEPS) install game $(if $(findstring ZORKA_TERMINAL=OFF,$(CMAKE_FLAGS)),,terminal)
+	@$(if $(findstring ZORKA_WINDOW=OFF,$(CMAKE_FLAGS)),:,$(DEPS) install --optional window)
 
 # Everything the tests need; what cannot be had only skips the tests that
 # need it, and `make test` lists them at its end.
