@@ -12,7 +12,8 @@
 # it stands for a suite whose needs this build lacks, so that the suite shows
 # in the list of skipped ones instead of vanishing.
 function(zorka_skipped_test name reason)
-  add_test(NAME ${name} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
+  string(REPLACE "'" "'\\''" quoted "${reason}")
+  add_test(NAME ${name} COMMAND sh -c "echo 'skipped: ${quoted}'; exit 77")
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "${ARGN}")
 endfunction()
 
