@@ -24,3 +24,28 @@ poll_until() {
     sleep 0.05
   done
 }
+# skip REASON: ends the test as skipped (77), saying why on its last line;
+# `make test` lists the reason with the skipped suites.
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+# run_scenarios [NAME]: runs the script's scenario NAME (its function
+# scenario_NAME), or every scenario of its "# Test scenarios:" line in turn
+# when NAME is empty; ctest gives each its own entry. Then finishes.
+run_scenarios() {
+  local scenario scenarios
+  read -r -a scenarios <<<"$(sed -n 's/^# Test scenarios: *//p' "$0")"
+  if [[ -n ${1:-} ]]; then
+    [[ " ${scenarios[*]} " == *" $1 "* ]] || {
+      echo "no scenario $1 (there are: ${scenarios[*]})"
+      exit 2
+    }
+    scenarios=("$1")
+  fi
+  for scenario in "${scenarios[@]}"; do
+    echo "--- $scenario"
+    "scenario_$scenario"
+  done
+  finish
+}

@@ -23,6 +23,7 @@ in_small_disk() {
     unshare -r -m sh -c "$mount"
   fi
 }
+command -v mount >/dev/null || skip "mount is not installed (apt-get install mount)"
 if ! in_small_disk "touch small/probe && test -e small/probe" 2>/dev/null; then
   echo "cannot mount a small tmpfs here (no root, no user namespaces); skipping"
   exit 77

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
 # Installs zorka the way a user does, `make install PREFIX=... DESTDIR=...`,
-# from this source tree into a temporary build and root; checks every file
-# that lands, runs the installed binary, then `make uninstall` and checks that
-# nothing is left behind. The build directory of the tests is not touched, so
-# its install_manifest.txt (a real install's record) stays as it was.
+# from the build that made the binary under test into a temporary root;
+# checks every file that lands, runs the installed binary, then
+# `make uninstall` and checks that nothing is left behind. The install
+# record of that build (install_manifest.txt, a real install's record) is
+# put back as it was.
 # Usage: bash install_test.sh path/to/zorka
+# Test labels: slow
 set -uo pipefail
 
 zorka=$1
 src=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$(dirname "$zorka")" && pwd)
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 for tool in make cmake; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed; skipping"; exit 77; }
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-build=$tmp/build
+manifest=$build/install_manifest.txt
+if [[ -e $manifest ]]; then
+  cp -p "$manifest" "$tmp/manifest.saved"
+  trap 'mv -f "$tmp/manifest.saved" "$manifest"; rm -rf "$tmp"' EXIT
+else
+  trap 'rm -f "$manifest"; rm -rf "$tmp"' EXIT
+fi
 root=$tmp/root
 prefix=/usr
-make_zorka() { # make_zorka TARGET: run the top-level Makefile on the temporary build
+make_zorka() { # make_zorka TARGET: run the top-level Makefile on the build under test
   make -C "$src" --no-print-directory "$1" BUILD="$build" PREFIX="$prefix" DESTDIR="$root" \
-    JOBS=4 CMAKE_FLAGS="-DZORKA_TESTS=OFF" >"$tmp/$1.log" 2>&1
+    JOBS=4 >"$tmp/$1.log" 2>&1
 }
 
 if ! make_zorka install; then
@@ -46,9 +54,9 @@ for size in 16 22 24 32 48 64 128 256; do
   expected[usr/share/icons/hicolor/${size}x${size}/apps/zorka.png]=""
 done
 expected[usr/share/icons/hicolor/scalable/apps/zorka.svg]=""
-# A build with the window (SDL2 found at configure time) also installs the
-# desktop entry that starts it.
-if grep -q 'Window frontend: SDL2' "$tmp/install.log"; then
+# A build with the window (SDL2 found at configure time, so its layer's
+# library was built) also installs the desktop entry that starts it.
+if [[ -e $build/libzorka_window.a ]]; then
   expected[usr/share/applications/zorka-window.desktop]=data/zorka-window.desktop
 fi
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/installed"

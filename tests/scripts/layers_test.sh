@@ -3,6 +3,7 @@
 # catches an include that crosses it: in a copy of src/, each planted include
 # below must make it fail and name the file and line.
 # Usage: bash layers_test.sh [path/to/zorka]   (the binary is not used)
+# Test labels: slow
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -6,6 +6,7 @@
 # FILE holding the keys written by printf. Pixels are compared, not bytes,
 # since another zlib may pack the same picture differently.
 # Usage: bash readme_pictures_test.sh path/to/zorka [--update]
+# Test labels: slow
 #        --update writes the pictures instead of checking them.
 set -uo pipefail
 

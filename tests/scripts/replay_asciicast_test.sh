@@ -2,6 +2,7 @@
 # An exported asciicast is valid asciicast v2 and, played into a real
 # terminal (a tmux pane), ends on the screen the recorded game ended on.
 # Usage: bash replay_asciicast_test.sh path/to/zorka
+# Test labels: slow
 set -uo pipefail
 
 source "$(dirname "$0")/replay_common.bash"

@@ -6,6 +6,7 @@
 #  2. the recording played back in the terminal ends on the same screen;
 #  3. the recording with one key changed stops with the desync error (4).
 # Usage: bash replay_terminal_test.sh path/to/zorka
+# Test labels: slow
 set -uo pipefail
 
 source "$(dirname "$0")/replay_common.bash"

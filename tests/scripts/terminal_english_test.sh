@@ -4,6 +4,7 @@
 # step south meets in maze 3, each English text where the original puts its
 # Japanese one; then SIGTERM ends the game.
 # Usage: bash terminal_english_test.sh path/to/zorka
+# Test labels: slow
 zorka=$1
 source "$(dirname "$0")/terminal_common.bash"
 

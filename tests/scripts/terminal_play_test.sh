@@ -4,6 +4,7 @@
 # game puts them; then SIGTERM from outside ends the game with the terminal
 # restored. CTRL+C, CTRL+Z and CTRL+\\ do nothing. The game runs in the C locale, so it must pick a UTF-8 one itself.
 # Usage: bash terminal_play_test.sh path/to/zorka
+# Test labels: slow
 zorka=$1
 source "$(dirname "$0")/terminal_common.bash"
 

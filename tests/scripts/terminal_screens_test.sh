@@ -16,6 +16,7 @@
 #   farewell   the farewell left in the terminal (terminal_scene farewell)
 # ZORKA_SCREENS_CAPTURE=DIR writes the captures to DIR instead of comparing.
 # Usage: bash terminal_screens_test.sh path/to/zorka
+# Test labels: slow
 zorka=$1
 source "$(dirname "$0")/terminal_common.bash"
 [[ -x $scene ]] || {

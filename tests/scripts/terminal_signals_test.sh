@@ -8,6 +8,7 @@
 # empty file. `q` stops a replay also while the terminal is too small to
 # show it.
 # Usage: bash terminal_signals_test.sh path/to/zorka
+# Test labels: slow
 zorka=$1
 source "$(dirname "$0")/terminal_common.bash"
 

@@ -8,6 +8,8 @@
 # links; replay controls; the maze picker; offline play. Skipped (77) where Emscripten, Chromium, node or
 # the test's npm packages are missing.
 # Usage: bash web_page_test.sh path/to/zorka
+# Test labels: slow
+# Test timeout: 1200
 set -uo pipefail
 
 zorka=$(realpath "$1")

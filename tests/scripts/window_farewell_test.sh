@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Test labels: slow
 # A whole game watched in the window (--replay, fast): it reaches the same
 # farewell as the headless replay, dot for dot (in the blink's shown
 # phase); the farewell then stays in the window, as the console kept it,

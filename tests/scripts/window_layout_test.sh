@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Test labels: slow
 # The window's picture: scaled by a whole number (--scale, at most what fits
 # the display), the CRT's 4:3 shape (--aspect 4:3: whole dots across, only
 # the lines smoothed), centred with black borders when the window is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Test labels: slow
 # The game in a real window under Xvfb, typed at with xdotool, one tap per
 # key: every screen it stops at equals the headless --png of the same keys
 # dot for dot (scale 1). SPACE held together with the comma key (the same

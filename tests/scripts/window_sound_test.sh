@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Test labels: slow
 # The buzzer through the window's SDL audio, recorded by SDL's disk audio
 # driver (48 kHz, 16-bit signed, mono) while the window draws nowhere (SDL's
 # dummy video driver), so no display is needed:
