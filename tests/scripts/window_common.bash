@@ -68,16 +68,26 @@ start_game() {
   ((keep_settings)) || rm -rf "$XDG_CONFIG_HOME"
   local scale=(--scale 1)
   [[ " $* " == *" --scale "* ]] || ((keep_settings)) && scale=()
-  "$zorka" --window "${scale[@]}" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
-  game_pid=$!
+  local _ attempt
   window=
-  local _
-  for _ in $(seq 100); do
-    # Only a mapped window: SDL may replace the window it first made when
-    # it sets up its renderer, and the first one found is then gone.
-    window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1)
+  # A heavily loaded X server sometimes refuses a connection just after it
+  # dropped another client (a killed window); the game then says there is
+  # no display. That is the server, not the game: it is started again.
+  for attempt in 1 2 3; do
+    "$zorka" --window "${scale[@]}" "$@" >"$tmp/game.out" 2>"$tmp/game.err" &
+    game_pid=$!
+    for _ in $(seq 100); do
+      # Only a mapped window: SDL may replace the window it first made when
+      # it sets up its renderer, and the first one found is then gone.
+      window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1)
+      [[ -n $window ]] && break
+      kill -0 "$game_pid" 2>/dev/null || break
+      sleep 0.1
+    done
     [[ -n $window ]] && break
-    sleep 0.1
+    grep -q "no display" "$tmp/game.err" || break
+    wait "$game_pid" 2>/dev/null
+    sleep 0.5
   done
   if [[ -z $window ]]; then
     echo "no window came up"
