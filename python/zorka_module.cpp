@@ -26,7 +26,7 @@ namespace zs = zorka::session;
 namespace {
 
 // The small set of keys the game understands, in action order.
-constexpr std::string_view kKeys = " \r0123456789PU";
+constexpr std::string_view kKeys = " \r0123456789PUYN";
 constexpr int kCells = zs::kColumns * zs::kRows;
 
 zs::Language language_of(const std::string& code) {

@@ -20,7 +20,7 @@ ACTIONS = {
     "space": 0, "return": 1,
     **{str(d): 2 + d for d in range(10)},
     "north": KEYS.index(b"8"), "south": KEYS.index(b"2"), "west": KEYS.index(b"4"), "east": KEYS.index(b"6"),
-    "potion": KEYS.index(b"P"), "scouter": KEYS.index(b"U"),
+    "potion": KEYS.index(b"P"), "scouter": KEYS.index(b"U"), "yes": KEYS.index(b"Y"), "no": KEYS.index(b"N"),
 }
 
 

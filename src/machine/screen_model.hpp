@@ -93,6 +93,8 @@ class ScreenModel {
   [[nodiscard]] Attribute attribute() const { return attr_; }
   [[nodiscard]] std::uint64_t bells() const { return bells_; }
   [[nodiscard]] std::uint64_t generation() const { return generation_; }
+  // The 25 rows of 80 packed cells (packed_cell above), row after row.
+  [[nodiscard]] const packed_cell::Word* words() const { return cells_[0].data(); }
 
  private:
   using Word = packed_cell::Word;

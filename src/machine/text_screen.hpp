@@ -53,6 +53,9 @@ class TextScreen {
   [[nodiscard]] std::uint64_t bells() const { return model().bells(); }
   // Grows whenever anything visible changes, so a frontend can skip redraws.
   [[nodiscard]] std::uint64_t generation() const { return model().generation(); }
+  // The cells packed in words (machine/screen_model.hpp), 25 rows of 80, for
+  // a reader that wants the whole screen at once; valid until the next write.
+  [[nodiscard]] const packed_cell::Word* cell_words() const { return model().words(); }
 
   // One row as UTF-8, each double-width character once, trailing blanks removed.
   [[nodiscard]] std::string row_text(int row) const;

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <boost/context/detail/fcontext.hpp>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZORKA_FIBER_ASAN 1
@@ -44,6 +46,54 @@ void finish_switch([[maybe_unused]] void* fake_stack, [[maybe_unused]] const voi
 
 std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
+
+// Stacks are kept for the next fiber of the same size: a bot starts a game
+// every hundred steps or so, and a fresh mapping costs system calls and page
+// faults each time.
+class StackCache {
+ public:
+  static StackCache& instance() {
+    static StackCache* cache = new StackCache();  // never destroyed: fibers may end during exit
+    return *cache;
+  }
+  void* take(std::size_t mapped) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (it->second == mapped) {
+        void* stack = it->first;
+        kept_.erase(it);
+        return stack;
+      }
+    }
+    return nullptr;
+  }
+  // False when the cache is full: the caller unmaps the stack.
+  bool keep(void* stack, std::size_t mapped) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_.size() >= kMostKept) return false;
+    kept_.emplace_back(stack, mapped);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 64;
+  std::mutex mutex_;
+  std::vector<std::pair<void*, std::size_t>> kept_;
+};
+
+void* map_stack(std::size_t mapped, std::size_t guard) {
+  if (void* kept = StackCache::instance().take(mapped)) return kept;
+  void* stack = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (stack == MAP_FAILED) throw std::bad_alloc();
+  // An overflow hits the guard page and stops the program, instead of
+  // writing over whatever lies below the stack.
+  if (mprotect(stack, guard, PROT_NONE) != 0) {
+    munmap(stack, mapped);
+    throw std::bad_alloc();
+  }
+  return stack;
+}
+
 }  // namespace
 
 struct FiberEntry {
@@ -53,19 +103,14 @@ struct FiberEntry {
 Fiber::Fiber(std::function<void()> body, std::size_t stack_bytes) : body_(std::move(body)) {
   const std::size_t page = page_size();
   mapped_ = (stack_bytes + page - 1) / page * page + page;
-  stack_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (stack_ == MAP_FAILED) throw std::bad_alloc();
-  // An overflow hits the guard page and stops the program, instead of
-  // writing over whatever lies below the stack.
-  if (mprotect(stack_, page, PROT_NONE) != 0) {
-    munmap(stack_, mapped_);
-    throw std::bad_alloc();
-  }
+  stack_ = map_stack(mapped_, page);
   // The stack grows down from the top of the mapping.
   context_ = ctx::make_fcontext(static_cast<char*>(stack_) + mapped_, mapped_ - page, &FiberEntry::run);
 }
 
-Fiber::~Fiber() { munmap(stack_, mapped_); }
+Fiber::~Fiber() {
+  if (!StackCache::instance().keep(stack_, mapped_)) munmap(stack_, mapped_);
+}
 
 void Fiber::resume() {
   if (finished_) throw std::logic_error("the fiber has finished");

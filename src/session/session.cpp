@@ -125,8 +125,6 @@ struct Session::State {
   std::uint64_t steps = 0;
   std::uint64_t bells_seen = 0;
   std::uint32_t bells = 0;
-  mutable std::array<CellWord, static_cast<std::size_t>(kColumns) * kRows> cells{};
-  mutable std::uint64_t cells_generation = ~std::uint64_t{0};
 };
 
 Session::Session(const Options& options) : state_(std::make_unique<State>(options)) {}
@@ -144,21 +142,10 @@ void Session::step(std::uint8_t key) {
 bool Session::ended() const { return state_->wait == Wait::end; }
 Wait Session::waiting() const { return state_->wait; }
 
-const CellWord* Session::cells() const {
-  const machine::TextScreen& screen = state_->machine.screen;
-  if (screen.generation() != state_->cells_generation) {
-    state_->cells_generation = screen.generation();
-    CellWord* out = state_->cells.data();
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        const machine::Cell cell = screen.at(column, row);
-        *out++ = machine::packed_cell::attribute_bits(cell.attr) | machine::packed_cell::part_bits(cell.part) |
-                 static_cast<CellWord>(cell.second) << 8 | cell.first;
-      }
-    }
-  }
-  return state_->cells.data();
-}
+// The screen's own cells: the session's words are the machine's.
+static_assert(machine::packed_cell::kBlank == (7U << 24 | ' '), "a blank cell is a space in colour 7, plain");
+static_assert(machine::kColumns == kColumns && machine::kRows == kRows);
+const CellWord* Session::cells() const { return state_->machine.screen.cell_words(); }
 
 Cursor Session::cursor() const {
   const machine::TextScreen& screen = state_->machine.screen;
