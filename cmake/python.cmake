@@ -52,3 +52,19 @@ set(ZORKA_PYTHON_INSTALL_DIR lib/python${Python_VERSION_MAJOR}.${Python_VERSION_
 install(TARGETS zorka_python LIBRARY DESTINATION ${ZORKA_PYTHON_INSTALL_DIR}/zorka)
 install(FILES ${python_files} DESTINATION ${ZORKA_PYTHON_INSTALL_DIR}/zorka)
 message(STATUS "Python module: ${Python_EXECUTABLE} (${Python_VERSION}), installed in ${ZORKA_PYTHON_INSTALL_DIR}")
+
+# pytest over the module, in `make test`.
+if(ZORKA_TESTS)
+  add_test(NAME python_module COMMAND ${Python_EXECUTABLE} -m pytest -q -p no:cacheprovider
+                                      ${PROJECT_SOURCE_DIR}/tests/python)
+  set(python_test_env
+      "PYTHONPATH=${ZORKA_PYTHON_DIR};ZORKA_BINARY=$<TARGET_FILE:zorka>;ZORKA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ZORKA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The interpreter is not built with the sanitizers: their runtimes must
+    # be loaded first. Python's own allocations are not ours to report.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND python_test_env "LD_PRELOAD=${asan} ${ubsan}" "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(python_module PROPERTIES TIMEOUT 300 ENVIRONMENT "${python_test_env}")
+endif()
