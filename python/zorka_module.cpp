@@ -246,60 +246,88 @@ std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   return std::min(games, cores) - 1;
 }
 
+// The stacked arrays of a vector of games, shared with the NumPy arrays over
+// them, so that arrays a caller kept stay valid after the VectorEnv is gone.
+struct Stacked {
+  explicit Stacked(std::size_t n)
+      : cells(n * kCells), cursor(n * 3), bells(n), reward(n), terminated(n), truncated(n), phase(n), outcome(n),
+        wait(n) {}
+  std::vector<zs::CellWord> cells;
+  std::vector<std::int16_t> cursor;
+  std::vector<std::uint32_t> bells;
+  std::vector<double> reward;
+  std::vector<std::uint8_t> terminated;  // as NumPy's bool
+  std::vector<std::uint8_t> truncated;
+  std::vector<std::int8_t> phase;  // indices into zorka.PHASES, OUTCOMES, WAITS
+  std::vector<std::int8_t> outcome;
+  std::vector<std::int8_t> wait;
+};
+
+template <class T>
+py::array stacked_view(std::vector<py::ssize_t> shape, const T* data, const std::shared_ptr<void>& owner,
+                       py::dtype dtype = py::dtype::of<T>()) {
+  auto* keep = new std::shared_ptr<void>(owner);
+  py::capsule base(keep, [](void* p) { delete static_cast<std::shared_ptr<void>*>(p); });
+  py::array array(std::move(dtype), std::move(shape), {}, data, base);
+  py::detail::array_proxy(array.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+  return array;
+}
+
 class VectorEnv {
  public:
   VectorEnv(std::size_t n, std::optional<long long> seed, const std::string& lang, std::optional<long long> max_steps,
             std::optional<std::size_t> threads)
       : n_(n), language_(language_of(lang)), max_steps_(max_steps.value_or(0)), seeds_(seed),
-        pool_(pool_threads(n, threads)),
-        episodes_(n), steps_(n, 0), cells_(n * kCells), cursor_(n * 3), bells_(n), rewards_(n), terminated_(n),
-        truncated_(n), ended_(n) {
+        pool_(n, pool_threads(n, threads)), episodes_(n), steps_(n, 0), reseeds_(n), keys_(n),
+        out_(std::make_shared<Stacked>(n)) {
     if (max_steps && *max_steps < 1) throw py::value_error("max_steps must be at least 1");
+    // The arrays are made once; each step overwrites what they show.
+    const std::shared_ptr<void> owner = out_;
+    const auto rows = static_cast<py::ssize_t>(n);
+    Names& names_ = names();
+    obs_[names_.k_cells] = stacked_view<std::uint32_t>({rows, zs::kRows, zs::kColumns}, out_->cells.data(), owner);
+    obs_[names_.k_cursor] = stacked_view<std::int16_t>({rows, 3}, out_->cursor.data(), owner);
+    obs_[names_.k_bells] = stacked_view<std::uint32_t>({rows}, out_->bells.data(), owner);
+    reward_ = stacked_view<double>({rows}, out_->reward.data(), owner);
+    terminated_ = stacked_view<std::uint8_t>({rows}, out_->terminated.data(), owner, py::dtype("bool"));
+    truncated_ = stacked_view<std::uint8_t>({rows}, out_->truncated.data(), owner, py::dtype("bool"));
+    info_[names_.k_phase] = stacked_view<std::int8_t>({rows}, out_->phase.data(), owner);
+    info_[names_.k_outcome] = stacked_view<std::int8_t>({rows}, out_->outcome.data(), owner);
+    info_[names_.k_wait] = stacked_view<std::int8_t>({rows}, out_->wait.data(), owner);
   }
 
   py::tuple reset(std::optional<long long> seed) {
-    // Seeds: seed, seed+1, ... (mod 256) when given, else each from the source.
-    std::vector<std::uint8_t> seeds(n_);
+    // Mazes seed, seed + 1, ... (mod 256) when given, else each from the source.
     for (std::size_t i = 0; i < n_; ++i) {
-      seeds[i] = seed ? seed_of((*seed + static_cast<long long>(i)) & 0xFF) : seeds_.next(std::nullopt);
+      reseeds_[i] = seed ? seed_of((*seed + static_cast<long long>(i)) & 0xFF) : seeds_.next(std::nullopt);
     }
     {
       py::gil_scoped_release unlocked;
-      pool_.run(n_, [&](std::size_t i) {
-        episodes_[i].reset();
-        episodes_[i] = std::make_unique<Episode>(options(seeds[i]));
-        steps_[i] = 0;
-        ended_[i] = 0;
-        copy_out(i);
-      });
+      pool_.run([this](std::size_t i) { start(i); });
     }
-    std::fill(rewards_.begin(), rewards_.end(), 0.0F);
-    return py::make_tuple(observation(), infos());
+    return py::make_tuple(obs_, info_);
   }
 
-  // actions: one per game. A game that ended at the last step is reset
-  // instead (its action unused), as Gymnasium's next-step autoreset does.
-  py::tuple step(const py::sequence& actions) {
-    if (static_cast<std::size_t>(py::len(actions)) != n_) {
-      throw py::value_error("step needs " + std::to_string(n_) + " actions");
-    }
-    std::vector<std::uint8_t> keys(n_);
-    for (std::size_t i = 0; i < n_; ++i) keys[i] = key_of(actions[i]);
+  // One action per game (a sequence or an array of key indices, or raw
+  // keys as bytes). A game that ended at the last step is started again
+  // instead, its action unused, as Gymnasium's next-step autoreset does.
+  py::tuple step(const py::object& actions) {
     if (!episodes_[0]) throw std::logic_error("call reset() first");
-    std::vector<std::uint8_t> reseeds(n_);
+    read_actions(actions);
     for (std::size_t i = 0; i < n_; ++i) {
-      if (ended_[i] != 0) reseeds[i] = seeds_.next(std::nullopt);
+      if (out_->terminated[i] != 0 || out_->truncated[i] != 0) reseeds_[i] = seeds_.next(std::nullopt);
     }
     {
       py::gil_scoped_release unlocked;
-      pool_.run(n_, [&](std::size_t i) { step_one(i, keys[i], reseeds[i]); });
+      pool_.run([this](std::size_t i) { step_one(i); });
     }
-    return py::make_tuple(observation(), array_of(rewards_), array_of(terminated_), array_of(truncated_), infos());
+    return py::make_tuple(obs_, reward_, terminated_, truncated_, info_);
   }
 
   py::dict summary(std::size_t i) const { return summary_of(at(i).session); }
   std::string screen_text(std::size_t i) const { return at(i).session.screen_text(); }
   py::bytes keys_taken(std::size_t i) const { return py::bytes(at(i).session.keys_taken()); }
+  [[nodiscard]] std::size_t threads() const { return pool_.threads(); }
 
   std::size_t n_;
 
@@ -310,6 +338,31 @@ class VectorEnv {
     return *episodes_[i];
   }
 
+  void read_actions(const py::object& actions) {
+    // An integer array in one go, without a Python object per game.
+    if (py::isinstance<py::array>(actions)) {
+      const auto array = py::reinterpret_borrow<py::array>(actions);
+      const char kind = array.dtype().kind();
+      if (kind != 'i' && kind != 'u') throw py::value_error("an array of actions must hold integers");
+      const auto indices = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(actions);
+      if (!indices || indices.ndim() != 1) throw py::value_error("an array of actions must be one-dimensional");
+      if (static_cast<std::size_t>(indices.shape(0)) != n_) throw py::value_error(count_message());
+      const std::int64_t* data = indices.data();
+      for (std::size_t i = 0; i < n_; ++i) {
+        if (data[i] < 0 || data[i] >= static_cast<std::int64_t>(kKeys.size())) {
+          throw py::value_error("action " + std::to_string(data[i]) + " is not in 0.." +
+                                std::to_string(kKeys.size() - 1));
+        }
+        keys_[i] = static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(data[i])]);
+      }
+      return;
+    }
+    const py::sequence list = py::reinterpret_borrow<py::sequence>(actions);
+    if (static_cast<std::size_t>(py::len(list)) != n_) throw py::value_error(count_message());
+    for (std::size_t i = 0; i < n_; ++i) keys_[i] = key_of(list[i]);
+  }
+  std::string count_message() const { return "step needs " + std::to_string(n_) + " actions"; }
+
   zs::Options options(std::uint8_t seed) const {
     zs::Options o;
     o.seed = seed;
@@ -317,70 +370,38 @@ class VectorEnv {
     return o;
   }
 
-  void step_one(std::size_t i, std::uint8_t key, std::uint8_t reseed) {
-    if (ended_[i] != 0) {
-      episodes_[i].reset();
-      episodes_[i] = std::make_unique<Episode>(options(reseed));
-      steps_[i] = 0;
-      ended_[i] = 0;
-      rewards_[i] = 0;
-      terminated_[i] = 0;
-      truncated_[i] = 0;
-      copy_out(i);
+  void start(std::size_t i) {
+    episodes_[i].reset();
+    episodes_[i] = std::make_unique<Episode>(options(reseeds_[i]));
+    steps_[i] = 0;
+    out_->reward[i] = 0;
+    out_->terminated[i] = 0;
+    out_->truncated[i] = 0;
+    copy_out(i);
+  }
+
+  void step_one(std::size_t i) {
+    if (out_->terminated[i] != 0 || out_->truncated[i] != 0) {
+      start(i);
       return;
     }
     Episode& e = *episodes_[i];
-    rewards_[i] = static_cast<float>(e.step(key));
+    out_->reward[i] = e.step(keys_[i]);
     ++steps_[i];
-    terminated_[i] = e.session.ended() ? 1 : 0;
-    truncated_[i] = terminated_[i] == 0 && max_steps_ != 0 && steps_[i] >= max_steps_ ? 1 : 0;
-    ended_[i] = static_cast<std::uint8_t>(terminated_[i] | truncated_[i]);
+    const bool ended = e.session.ended();
+    out_->terminated[i] = ended ? 1 : 0;
+    out_->truncated[i] = !ended && max_steps_ != 0 && steps_[i] >= max_steps_ ? 1 : 0;
     copy_out(i);
   }
 
   void copy_out(std::size_t i) {
     const Episode& e = *episodes_[i];
-    std::memcpy(&cells_[i * kCells], e.session.cells(), sizeof(zs::CellWord) * kCells);
-    std::memcpy(&cursor_[i * 3], e.cursor.data(), sizeof(std::int16_t) * 3);
-    bells_[i] = e.bells;
-  }
-
-  template <class T>
-  py::array_t<T> array_of(const std::vector<T>& v) const {
-    return py::array_t<T>({static_cast<py::ssize_t>(v.size())}, v.data(), self_base());
-  }
-  py::array_t<bool> array_of(const std::vector<std::uint8_t>& v) const {
-    return py::array_t<bool>({static_cast<py::ssize_t>(v.size())}, reinterpret_cast<const bool*>(v.data()));
-  }
-  py::object self_base() const { return py::cast(this, py::return_value_policy::reference); }
-
-  py::dict observation() const {
-    Names& names_ = names();
-    const py::object base = self_base();
-    const auto n = static_cast<py::ssize_t>(n_);
-    py::dict obs;
-    obs[names_.k_cells] = py::array_t<std::uint32_t>({n, py::ssize_t{zs::kRows}, py::ssize_t{zs::kColumns}},
-                                                     cells_.data(), base);
-    obs[names_.k_cursor] = py::array_t<std::int16_t>({n, py::ssize_t{3}}, cursor_.data(), base);
-    obs[names_.k_bells] = py::array_t<std::uint32_t>({n}, bells_.data(), base);
-    return obs;
-  }
-
-  py::dict infos() const {
-    Names& n = names();
-    py::list phase;
-    py::list outcome;
-    py::list wait;
-    for (const auto& e : episodes_) {
-      phase.append(n.phase[static_cast<std::size_t>(e->session.phase())]);
-      outcome.append(n.outcome[static_cast<std::size_t>(e->session.outcome())]);
-      wait.append(n.wait[static_cast<std::size_t>(e->session.waiting())]);
-    }
-    py::dict info;
-    info[n.k_phase] = phase;
-    info[n.k_outcome] = outcome;
-    info[n.k_wait] = wait;
-    return info;
+    std::memcpy(&out_->cells[i * kCells], e.session.cells(), sizeof(zs::CellWord) * kCells);
+    std::memcpy(&out_->cursor[i * 3], e.cursor.data(), sizeof(std::int16_t) * 3);
+    out_->bells[i] = e.bells;
+    out_->phase[i] = static_cast<std::int8_t>(e.session.phase());
+    out_->outcome[i] = static_cast<std::int8_t>(e.outcome);
+    out_->wait[i] = static_cast<std::int8_t>(e.session.waiting());
   }
 
   zs::Language language_;
@@ -389,13 +410,14 @@ class VectorEnv {
   zorka::python::StepPool pool_;
   std::vector<std::unique_ptr<Episode>> episodes_;
   std::vector<long long> steps_;
-  std::vector<zs::CellWord> cells_;
-  std::vector<std::int16_t> cursor_;
-  std::vector<std::uint32_t> bells_;
-  std::vector<float> rewards_;
-  std::vector<std::uint8_t> terminated_;
-  std::vector<std::uint8_t> truncated_;
-  std::vector<std::uint8_t> ended_;
+  std::vector<std::uint8_t> reseeds_;
+  std::vector<std::uint8_t> keys_;
+  std::shared_ptr<Stacked> out_;
+  py::dict obs_;
+  py::object reward_;
+  py::object terminated_;
+  py::object truncated_;
+  py::dict info_;
 };
 
 }  // namespace
@@ -405,6 +427,10 @@ PYBIND11_MODULE(_zorka, m) {
   m.attr("KEYS") = py::bytes(std::string(kKeys));
   m.attr("ROWS") = zs::kRows;
   m.attr("COLUMNS") = zs::kColumns;
+  // What the codes of a VectorEnv's info arrays name.
+  m.attr("PHASES") = py::make_tuple("title", "prologue", "maze", "battle", "ended");
+  m.attr("OUTCOMES") = py::make_tuple("none", "victory", "death");
+  m.attr("WAITS") = py::make_tuple("read", "prompt", "end");
 
   py::class_<Env>(m, "Env")
       .def(py::init<std::optional<long long>, const std::string&, std::optional<long long>, py::object>(),
@@ -430,5 +456,6 @@ PYBIND11_MODULE(_zorka, m) {
       .def("render", &VectorEnv::screen_text, py::arg("i"))
       .def("keys_taken", &VectorEnv::keys_taken, py::arg("i"))
       .def_property_readonly("num_envs", [](const VectorEnv& v) { return v.n_; })
+      .def_property_readonly("threads", &VectorEnv::threads)
       .def("__len__", [](const VectorEnv& v) { return v.n_; });
 }

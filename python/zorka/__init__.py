@@ -10,9 +10,9 @@ waits for a key. See docs/BOTS.md for the observation, the actions and the
 rewards.
 """
 
-from ._zorka import COLUMNS, KEYS, ROWS, Env, VectorEnv
+from ._zorka import COLUMNS, KEYS, OUTCOMES, PHASES, ROWS, WAITS, Env, VectorEnv
 
-__all__ = ["Env", "VectorEnv", "KEYS", "ROWS", "COLUMNS", "ACTIONS", "action", "chars", "colors", "modes",
+__all__ = ["Env", "VectorEnv", "KEYS", "ROWS", "COLUMNS", "PHASES", "OUTCOMES", "WAITS", "ACTIONS", "action", "chars", "colors", "modes",
            "parts", "register"]
 
 # The discrete actions: the index of each key in KEYS.

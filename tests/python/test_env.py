@@ -102,8 +102,9 @@ def test_a_vector_of_four_games_equals_four_single_games():
     single_obs = [env.reset(seed=40 + i)[0] for i, env in enumerate(singles)]
     for i in range(4):
         assert np.array_equal(obs["cells"][i], single_obs[i]["cells"])
-    for actions in steps:
-        obs, rewards, terminated, truncated, infos = vector.step(actions)
+    for n, actions in enumerate(steps):
+        # Lists of indices and integer arrays are both actions.
+        obs, rewards, terminated, truncated, infos = vector.step(actions if n % 2 else np.array(actions))
         for i, env in enumerate(singles):
             if not alive[i]:
                 continue
@@ -111,7 +112,8 @@ def test_a_vector_of_four_games_equals_four_single_games():
             assert np.array_equal(obs["cells"][i], o["cells"])
             assert np.array_equal(obs["cursor"][i], o["cursor"]) and obs["bells"][i] == o["bells"]
             assert (rewards[i], terminated[i], truncated[i]) == (r, t, tr)
-            assert {key: infos[key][i] for key in info} == info
+            assert (zorka.PHASES[infos["phase"][i]], zorka.OUTCOMES[infos["outcome"][i]],
+                    zorka.WAITS[infos["wait"][i]]) == (info["phase"], info["outcome"], info["wait"])
             assert vector.render(i) == env.render()
             alive[i] = not t
     assert obs["cells"].shape == (4, zorka.ROWS, zorka.COLUMNS) and obs["cells"].dtype == np.uint32
