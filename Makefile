@@ -11,7 +11,7 @@ override CMAKE_FLAGS += -DZORKA_WERROR=ON
 endif
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format web serve-web
+.PHONY: all build run test sanitize clean install uninstall fuzz bench lint format web serve-web python
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Python module (import zorka) in $(BUILD)/python: PYTHONPATH=$(BUILD)/python.
+python: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zorka_python
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -14,6 +14,13 @@ if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
 fi
 "$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true
 
+# The Python module's steps per second, when it was built.
+if [ -d "$build/python/zorka" ]; then
+  echo
+  PYTHONPATH="$build/python" "${ZORKA_PYTHON:-/usr/bin/python3}" "$root/bench/python_bench.py" \
+    || echo "python_bench: could not measure (status $?)"
+fi
+
 for tool in measure_wait_cpu measure_window_cpu measure_startup measure_memory; do
   script="$root/tools/$tool.sh"
   [ -f "$script" ] || continue

@@ -181,3 +181,21 @@ def test_the_gymnasium_adapter():
     env = gymnasium.make("zorka/Zorka-v0", seed=0)
     obs, info = env.reset(seed=300)
     assert env.observation_space.contains(obs) and info["phase"] == "title"
+
+
+def test_a_vector_game_cut_off_starts_again_at_the_next_step():
+    vector = zorka.VectorEnv(3, seed=5, max_steps=2, threads=2)
+    obs, info = vector.reset(seed=5)
+    title = obs["cells"].copy()
+    for _ in range(2):
+        obs, reward, terminated, truncated, info = vector.step([zorka.action("4")] * 3)
+    assert truncated.all() and not terminated.any()
+    obs, reward, terminated, truncated, info = vector.step(np.zeros(3, dtype=np.int64))
+    assert not truncated.any() and list(info["phase"]) == [zorka.PHASES.index("title")] * 3
+    assert [vector.keys_taken(i) for i in range(3)] == [b""] * 3
+    # Each screen is a title screen again (the mazes differ, the title does not).
+    assert all(np.array_equal(obs["cells"][i], title[0]) for i in range(3))
+    with pytest.raises(ValueError):
+        vector.step([0, 0])
+    with pytest.raises(ValueError):
+        vector.step(np.zeros(3, dtype=np.float32))
