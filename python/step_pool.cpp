@@ -88,7 +88,7 @@ void StepPool::run(const std::function<void(std::size_t)>& task) {
   }
   take_tasks(batch, 0, share_begin(1));
   // The other shares, taken over when they are late.
-  const auto late = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  const auto late = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
   bool taken_over = false;
   for (std::size_t i = share_begin(1); i < tasks_; ++i) {
     for (int spins = 0; slots_[i].done.load(std::memory_order_acquire) != batch; ++spins) {
