@@ -45,7 +45,8 @@ void walk(benchmark::State& state, bool look) {
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
       if (game->ended()) {
-        game = std::make_unique<zs::Session>(zs::Options{.seed = ++seed, .language = zs::Language::ja, .record_path = {}});
+        game =
+            std::make_unique<zs::Session>(zs::Options{.seed = ++seed, .language = zs::Language::ja, .record_path = {}});
         ++games;
       }
       game->step(walker.next(*game));

@@ -36,7 +36,8 @@ zs::Language language_of(const std::string& code) {
 }
 
 std::uint8_t seed_of(long long seed) {
-  if (seed < 0 || seed > 255) throw py::value_error("seed must be 0..255 (it picks the maze), not " + std::to_string(seed));
+  if (seed < 0 || seed > 255)
+    throw py::value_error("seed must be 0..255 (it picks the maze), not " + std::to_string(seed));
   return static_cast<std::uint8_t>(seed);
 }
 
@@ -250,7 +251,14 @@ std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
 // them, so that arrays a caller kept stay valid after the VectorEnv is gone.
 struct Stacked {
   explicit Stacked(std::size_t n)
-      : cells(n * kCells), cursor(n * 3), bells(n), reward(n), terminated(n), truncated(n), phase(n), outcome(n),
+      : cells(n * kCells),
+        cursor(n * 3),
+        bells(n),
+        reward(n),
+        terminated(n),
+        truncated(n),
+        phase(n),
+        outcome(n),
         wait(n) {}
   std::vector<zs::CellWord> cells;
   std::vector<std::int16_t> cursor;
@@ -277,8 +285,15 @@ class VectorEnv {
  public:
   VectorEnv(std::size_t n, std::optional<long long> seed, const std::string& lang, std::optional<long long> max_steps,
             std::optional<std::size_t> threads)
-      : n_(n), language_(language_of(lang)), max_steps_(max_steps.value_or(0)), seeds_(seed),
-        pool_(n, pool_threads(n, threads)), episodes_(n), steps_(n, 0), reseeds_(n), keys_(n),
+      : n_(n),
+        language_(language_of(lang)),
+        max_steps_(max_steps.value_or(0)),
+        seeds_(seed),
+        pool_(n, pool_threads(n, threads)),
+        episodes_(n),
+        steps_(n, 0),
+        reseeds_(n),
+        keys_(n),
         out_(std::make_shared<Stacked>(n)) {
     if (max_steps && *max_steps < 1) throw py::value_error("max_steps must be at least 1");
     // The arrays are made once; each step overwrites what they show.

@@ -46,7 +46,6 @@ void finish_switch([[maybe_unused]] void* fake_stack, [[maybe_unused]] const voi
 
 std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
-
 // Stacks are kept for the next fiber of the same size: a bot starts a game
 // every hundred steps or so, and a fresh mapping costs system calls and page
 // faults each time.

@@ -38,10 +38,10 @@ class Fiber {
   [[noreturn]] void run_body(void* caller);
 
   std::function<void()> body_;
-  void* stack_ = nullptr;   // the mapping, with a guard page at its low end
-  std::size_t mapped_ = 0;  // bytes mapped, guard page included
-  void* context_ = nullptr; // where the body goes on from
-  void* caller_ = nullptr;  // where resume() goes on from
+  void* stack_ = nullptr;    // the mapping, with a guard page at its low end
+  std::size_t mapped_ = 0;   // bytes mapped, guard page included
+  void* context_ = nullptr;  // where the body goes on from
+  void* caller_ = nullptr;   // where resume() goes on from
   bool finished_ = false;
   std::exception_ptr failure_;
   // AddressSanitizer's view: the fake stacks and the caller's stack bounds.

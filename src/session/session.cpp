@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/files/file_io.hpp"
 #include "app/recorder/recording_session.hpp"
 #include "app/recorder/recording_writer.hpp"
-#include "app/files/file_io.hpp"
 #include "core/run_game.hpp"
 #include "frontend/live/machine_clocks.hpp"
 #include "machine/machine.hpp"

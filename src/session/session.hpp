@@ -35,9 +35,9 @@ enum class Outcome : std::uint8_t { none, victory, death };
 // key, SPACE or RETURN, goes on; others leave it waiting), or nothing more.
 enum class Wait : std::uint8_t { read, prompt, end };
 
-std::string_view phase_name(Phase phase);      // "title", "prologue", ...
+std::string_view phase_name(Phase phase);        // "title", "prologue", ...
 std::string_view outcome_name(Outcome outcome);  // "none", "victory", "death"
-std::string_view wait_name(Wait wait);          // "read", "prompt", "end"
+std::string_view wait_name(Wait wait);           // "read", "prompt", "end"
 
 // A cell of the screen in one 32-bit word: the character's first byte in
 // bits 0-7 and its second in 8-15 (a Shift-JIS pair is stored in both halves

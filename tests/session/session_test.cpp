@@ -57,8 +57,8 @@ class LockstepDriver : public headless::ScriptDriver {
     ASSERT_FALSE(session_.ended());
     EXPECT_EQ(session_.waiting(), what == machine::WaitFor::key ? zs::Wait::read : zs::Wait::prompt);
     EXPECT_EQ(session_.screen_text(), machine.screen.text());
-    EXPECT_EQ(std::memcmp(session_.cells(), machine.screen.cell_words(), sizeof(zs::CellWord) * zs::kColumns * zs::kRows),
-              0);
+    EXPECT_EQ(
+        std::memcmp(session_.cells(), machine.screen.cell_words(), sizeof(zs::CellWord) * zs::kColumns * zs::kRows), 0);
     const zs::Cursor cursor = session_.cursor();
     EXPECT_EQ(cursor.column, machine.screen.cursor_column());
     EXPECT_EQ(cursor.row, machine.screen.cursor_row());
@@ -205,7 +205,8 @@ TEST(Session, ManySessionsStoppedAtOnceLeaveNothingBehind) {
   // Run under the sanitizers: every fiber's frames are unwound.
   std::vector<zs::Session> games;
   for (int seed = 0; seed < 40; ++seed) {
-    games.emplace_back(zs::Options{.seed = static_cast<std::uint8_t>(seed), .language = zs::Language::ja, .record_path = {}});
+    games.emplace_back(
+        zs::Options{.seed = static_cast<std::uint8_t>(seed), .language = zs::Language::ja, .record_path = {}});
     games.back().step('4');
   }
   for (const zs::Session& game : games) EXPECT_EQ(game.phase(), zs::Phase::title);
