@@ -27,7 +27,9 @@ endif()
 set(ZORKA_HAVE_PYTHON ON)
 
 set(ZORKA_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
-pybind11_add_module(zorka_python MODULE ${PROJECT_SOURCE_DIR}/python/zorka_module.cpp
+# NO_EXTRAS: the project's own flags (no link-time optimisation, which
+# clang-tidy's reading of the compile commands does not understand).
+pybind11_add_module(zorka_python MODULE NO_EXTRAS ${PROJECT_SOURCE_DIR}/python/zorka_module.cpp
                     ${PROJECT_SOURCE_DIR}/python/step_pool.cpp)
 target_link_libraries(zorka_python PRIVATE zorka_session)
 target_include_directories(zorka_python PRIVATE ${PROJECT_SOURCE_DIR}/python)

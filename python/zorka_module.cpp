@@ -36,8 +36,9 @@ zs::Language language_of(const std::string& code) {
 }
 
 std::uint8_t seed_of(long long seed) {
-  if (seed < 0 || seed > 255)
+  if (seed < 0 || seed > 255) {
     throw py::value_error("seed must be 0..255 (it picks the maze), not " + std::to_string(seed));
+  }
   return static_cast<std::uint8_t>(seed);
 }
 
