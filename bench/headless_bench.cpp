@@ -25,6 +25,20 @@ void BM_HeadlessGame(benchmark::State& state) {
 // Timings on a shared machine vary from run to run: report the median of several.
 BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+// The same game with nothing written to the console: what the game logic
+// alone costs, the floor that the game with its screen is measured against.
+void BM_HeadlessGameLogicOnly(benchmark::State& state) {
+  const zorka::bench::LongGame& game = zorka::bench::long_game();
+  for (auto _ : state) {
+    const int status = zorka::bench::play(game.seed, game.keys, nullptr, true);
+    if (status != game.status) state.SkipWithError("the game did not end as it did when recorded");
+    benchmark::DoNotOptimize(status);
+  }
+  state.counters["games_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessGameLogicOnly)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
 // The same game with the screen looked at whenever the game waits, as a bot
 // that reads the screen before each key does: the screen is then kept exact
 // throughout.

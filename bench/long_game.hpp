@@ -21,10 +21,12 @@ struct LongGame {
   int status = 0;      // 0: the game ended with its farewell
 };
 
-// Plays maze `seed` with `keys`; the stream is kept when asked for.
-inline int play(int seed, const std::string& keys, std::string* stream = nullptr) {
+// Plays maze `seed` with `keys`; the stream is kept when asked for. A blind
+// game writes nothing to the console: the game logic alone.
+inline int play(int seed, const std::string& keys, std::string* stream = nullptr, bool blind = false) {
   machine::Machine machine;
   machine.clock.seconds = seed;
+  machine.blind = blind;
   if (stream != nullptr) machine.add_listener([stream](std::string_view bytes) { stream->append(bytes); });
   headless::ScriptDriver driver(keys);
   return run_game(machine, driver);

@@ -77,6 +77,37 @@ void process_bench(benchmark::State& state, bool with_stream) {
   state.SetLabel(with_stream ? "--stream to /dev/null, medians" : "medians");
 }
 
+// The program that starts: zorka --version beside nethack --version (the
+// console build from Debian), run in turns. Where nethack is not installed,
+// beside a trivial C program (/bin/true), and the label says so.
+void BM_ProcessVersion(benchmark::State& state) {
+  const char* const nethack = "/usr/lib/games/nethack/nethack-console";
+  const bool have_nethack = ::access(nethack, X_OK) == 0;
+  const std::vector<std::string> yardstick =
+      have_nethack ? std::vector<std::string>{nethack, "--version"} : std::vector<std::string>{"/bin/true"};
+  const std::vector<std::string> version = {ZORKA_BINARY, "--version"};
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  for (auto _ : state) {
+    const double a = run(version);
+    const double b = run(yardstick);
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a binary failed");
+      break;
+    }
+    ours.push_back(a);
+    theirs.push_back(b);
+    state.SetIterationTime(a);
+  }
+  const double ours_ms = median(ours) * 1e3;
+  const double theirs_ms = median(theirs) * 1e3;
+  state.counters["version_ms"] = ours_ms;
+  state.counters["yardstick_ms"] = theirs_ms;
+  state.counters["times_yardstick"] = theirs_ms > 0 ? ours_ms / theirs_ms : 0;
+  state.SetLabel(have_nethack ? "beside nethack --version, medians" : "beside /bin/true (no nethack), medians");
+}
+BENCHMARK(BM_ProcessVersion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
 void BM_ProcessHeadlessGame(benchmark::State& state) { process_bench(state, false); }
 void BM_ProcessHeadlessGameWithStream(benchmark::State& state) { process_bench(state, true); }
 BENCHMARK(BM_ProcessHeadlessGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -7,12 +7,20 @@ set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
 # ZORKA_BENCH_QUICK=1 (CI): only check that everything runs.
 if [ -n "${ZORKA_BENCH_QUICK:-}" ]; then
-  "$build/bench/zorka_bench" --benchmark_min_time=0.01 --benchmark_counters_tabular=true
+  "$build/bench/zorka_bench" --benchmark_min_time=0.01 --benchmark_counters_tabular=true \
+    --benchmark_out="$results" --benchmark_out_format=json
+  python3 "$root/bench/goals.py" "$results"
   exit 0
 fi
-"$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true
+"$build/bench/zorka_bench" --benchmark_min_time=0.5 --benchmark_counters_tabular=true \
+  --benchmark_out="$results" --benchmark_out_format=json
+# Each goal of the speed work beside its figure from the run above (other
+# benchmarks may add files of figures: bench/goals.py says how).
+python3 "$root/bench/goals.py" "$results"
 
 # The Python module's steps per second, when it was built.
 if [ -d "$build/python/zorka" ]; then

@@ -69,10 +69,22 @@ class Machine {
   TickCounter ticks;       // the 100 Hz tick counter
   CalendarClock calendar;  // the date and time the library's services set and read
 
+  // Nothing the game writes reaches the screen or the stream: a run that
+  // only wants the game's state (and the figure of the game logic alone).
+  bool blind = false;
+
   // The console stream: every run of bytes goes to the screen, then to each
   // listener as one piece, then into the block for the block listeners.
   void output(std::string_view bytes) {
     screen.write(bytes);
+    emit(bytes);
+  }
+  // True when anyone takes the stream; otherwise a writer that changes the
+  // screen's cells directly need not make its bytes at all.
+  [[nodiscard]] bool streaming() const { return !listeners_.empty() || !block_listeners_.empty(); }
+  // A run of the stream whose effect on the screen's cells the writer has
+  // made itself: it goes to the listeners and the block only.
+  void emit(std::string_view bytes) {
     if (!listeners_.empty()) tell_listeners(bytes);
     if (!block_listeners_.empty()) {
       if (bytes.size() <= block_.size() - block_size_) {

@@ -62,6 +62,16 @@ bool all_printable_ascii(const std::uint8_t* at) {
   return (below | above) == 0;
 }
 
+// True when one of the eight bytes at `at` is `byte`.
+bool has_byte(const std::uint8_t* at, std::uint8_t byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+  std::uint64_t x = 0;
+  std::memcpy(&x, at, sizeof x);
+  x ^= kOnes * byte;
+  return ((x - kOnes) & ~x & kTops) != 0;
+}
+
 // Reads the decimal parameters of a sequence body as the console does: an
 // empty parameter is -1 (absent), values stop growing at 9999, parameters
 // after the eighth are dropped. False for a body with any other byte.
@@ -144,16 +154,34 @@ std::uint32_t Cell::code_point() const {
   return cp == 0 ? 0xFFFD : cp;
 }
 
-void ScreenModel::parse(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
+void ScreenModel::parse(std::string_view bytes) { read<Reading::stream>(bytes); }
+
+void ScreenModel::write_text(std::string_view bytes) { read<Reading::text>(bytes); }
+
+std::size_t ScreenModel::write_format_text(std::string_view bytes) { return read<Reading::format>(bytes); }
+
+template <ScreenModel::Reading kReading>
+std::size_t ScreenModel::read(std::string_view bytes) {
+  const auto* const begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* at = begin;
   const auto* const end = at + bytes.size();
   while (at < end) {
+    if constexpr (kReading != Reading::stream) {
+      if (kReading == Reading::format && *at == '%') break;
+      if (*at == '\n') {
+        // What text mode writes for it, read as those two bytes.
+        feed('\r');
+        feed('\n');
+        ++at;
+        continue;
+      }
+    }
     if (pending_ == Pending::none) {
       const std::uint8_t* next = at;
       if (*at == ESC) {
         next = escape_run(at, end);
-      } else if (kByteClass[*at] != ByteClass::control) {
-        next = text_run(at, end);
+      } else if (kByteClass[*at] != ByteClass::control && (kReading != Reading::format || *at != '%')) {
+        next = text_run<kReading == Reading::format>(at, end);
       }
       if (next != at) {
         at = next;
@@ -162,9 +190,18 @@ void ScreenModel::parse(std::string_view bytes) {
     }
     feed(*at++);
   }
+  return static_cast<std::size_t>(at - begin);
 }
 
+template <bool kStopAtPercent>
 const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uint8_t* end) {
+  // A byte that ends the run: a control, or in a format its '%'.
+  const auto ends_run = [](std::uint8_t b) {
+    return kByteClass[b] == ByteClass::control || (kStopAtPercent && b == '%');
+  };
+  const auto single_byte = [](std::uint8_t b) {
+    return kByteClass[b] == ByteClass::single && (!kStopAtPercent || b != '%');
+  };
   for (;;) {
     if (kByteClass[*at] == ByteClass::lead) {
       if (end - at < 2) return at;  // the pair's second byte comes with the next run
@@ -185,29 +222,43 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
     const Word single = attr | part_bits(Cell::Part::single);
     const Word left = attr | part_bits(Cell::Part::left);
     const Word right = attr | part_bits(Cell::Part::right);
+    // A lead byte just before a format's '%' is left to be completed by
+    // what the conversion writes, as the console would complete it.
+    bool lead_before_percent = false;
     for (;;) {
       const std::uint8_t* const stop = at + std::min<std::ptrdiff_t>(end - at, kColumns - column);
       // Printable ASCII eight bytes at a time, then byte by byte.
-      while (stop - at >= 8 && all_printable_ascii(at)) {
+      while (stop - at >= 8 && all_printable_ascii(at) && (!kStopAtPercent || !has_byte(at, '%'))) {
         for (int k = 0; k < 8; ++k) row[column + k] = single | at[k];
         column += 8;
         at += 8;
       }
-      while (at < stop && kByteClass[*at] == ByteClass::single) row[column++] = single | *at++;
+      while (at < stop && single_byte(*at)) row[column++] = single | *at++;
       // A lead byte without a valid second byte shows a replacement
       // character, and the byte after it is read on its own. Each pair
-      // takes two columns and at most two bytes.
+      // takes two columns and at most two bytes. The valid pair is the
+      // usual case and goes on without waiting for the check: only an
+      // invalid one takes the other branch.
       for (auto pairs = std::min<std::ptrdiff_t>((kColumns - column) / 2, (end - at) / 2);
            pairs > 0 && kByteClass[*at] == ByteClass::lead; --pairs) {
         const std::uint8_t trail = at[1];
-        const bool valid = kTrailByte[trail];
-        const Word bytes = at[0] | (valid ? Word{trail} << 8 : 0);
-        row[column] = left | bytes;
-        row[column + 1] = right | bytes;
+        if (kTrailByte[trail]) [[likely]] {
+          const Word bytes = at[0] | Word{trail} << 8;
+          row[column] = left | bytes;
+          row[column + 1] = right | bytes;
+          at += 2;
+        } else {
+          if (kStopAtPercent && trail == '%') {
+            lead_before_percent = true;
+            break;
+          }
+          row[column] = left | at[0];
+          row[column + 1] = right | at[0];
+          at += 1;
+        }
         column += 2;
-        at += valid ? 2 : 1;
       }
-      if (at == end || column == kColumns || kByteClass[*at] != ByteClass::single) break;
+      if (lead_before_percent || at == end || column == kColumns || !single_byte(*at)) break;
     }
     if (column < kColumns && part_of(row[column]) == Cell::Part::right) row[column] = kBlank;
     changed();
@@ -217,7 +268,7 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
     } else {
       cursor_column_ = column;
     }
-    if (at == end || kByteClass[*at] == ByteClass::control) return at;
+    if (lead_before_percent || at == end || ends_run(*at)) return at;
     if (kByteClass[*at] == ByteClass::lead && end - at < 2) return at;
   }
 }
@@ -319,15 +370,6 @@ void ScreenModel::skip_to_clear(std::string_view bytes) {
   clear_cells(0, 0);
   cursor_column_ = 0;
   cursor_row_ = 0;
-  changed();
-}
-
-int ScreenModel::last_row() const { return function_row_visible_ ? kFunctionRow - 1 : kFunctionRow; }
-
-void ScreenModel::move_cursor(int column, int row) {
-  if (column == cursor_column_ && row == cursor_row_) return;
-  cursor_column_ = column;
-  cursor_row_ = row;
   changed();
 }
 

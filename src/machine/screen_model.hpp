@@ -24,6 +24,7 @@
 // through the byte-at-a-time reading, which keeps its place across runs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -75,11 +76,37 @@ class ScreenModel {
   // Parses bytes of the console stream. A sequence or pair cut off at the end
   // is kept and completed by the next call.
   void parse(std::string_view bytes);
+  // The same for text as standard output in text mode writes it: each LF is
+  // read as CR LF.
+  void write_text(std::string_view bytes);
+  // The same for the text of a printf-style format, up to its first '%'
+  // (which is not read); returns the number of bytes read.
+  std::size_t write_format_text(std::string_view bytes);
   // Takes bytes that end in the clear-screen sequence ESC "*" without drawing
   // what the clear wipes out anyway: afterwards the screen is exactly as
   // parse(bytes) leaves it, found from the few things that outlive a clear
   // (the attribute, the cursor and function-row visibility, the bell count).
   void skip_to_clear(std::string_view bytes);
+
+  // The console operations carried out on the cells directly, each exactly
+  // as reading its escape sequence would. Only while idle(): with a sequence
+  // or pair left open, the sequence's bytes must be parsed instead.
+  [[nodiscard]] bool idle() const { return pending_ == Pending::none; }
+  void locate(int column, int row) { move_cursor(std::min(column, kColumns - 1), std::min(row, last_row())); }
+  void set_attribute(Attribute attr) { attr_ = attr; }
+  void show_cursor(bool shown) {
+    if (cursor_visible_ != shown) changed();
+    cursor_visible_ = shown;
+  }
+  void show_function_row(bool shown) { set_function_row(shown); }
+  void ring() {
+    ++bells_;
+    changed();
+  }
+  void clear() { clear_screen(); }
+  void clear_to_end() { clear_cells(cursor_column_, cursor_row_); }
+  // The cells as they are stored, row by row (packed_cell words).
+  [[nodiscard]] const std::array<std::array<packed_cell::Word, kColumns>, kRows>& cell_words() const { return cells_; }
 
   [[nodiscard]] Cell at(int column, int row) const {
     const packed_cell::Word w = cells_[row][column];
@@ -93,8 +120,6 @@ class ScreenModel {
   [[nodiscard]] Attribute attribute() const { return attr_; }
   [[nodiscard]] std::uint64_t bells() const { return bells_; }
   [[nodiscard]] std::uint64_t generation() const { return generation_; }
-  // The 25 rows of 80 packed cells (packed_cell above), row after row.
-  [[nodiscard]] const packed_cell::Word* words() const { return cells_[0].data(); }
 
  private:
   using Word = packed_cell::Word;
@@ -125,8 +150,14 @@ class ScreenModel {
   bool sequence_too_long_ = false;
   std::array<char, 32> sequence_{};
 
+  // How bytes are read: as the stream, as text (LF as CR LF), or as the
+  // text of a format (the same, stopping at its first '%').
+  enum class Reading : std::uint8_t { stream, text, format };
+  template <Reading kReading>
+  std::size_t read(std::string_view bytes);
   // The run readers: each takes what it can from `at` and returns where it
   // stopped; `at` unchanged means the byte-at-a-time reading must take it.
+  template <bool kStopAtPercent>
   const std::uint8_t* text_run(const std::uint8_t* at, const std::uint8_t* end);
   const std::uint8_t* escape_run(const std::uint8_t* at, const std::uint8_t* end);
 
@@ -141,8 +172,13 @@ class ScreenModel {
   void clear_cells(int column, int row);
   void clear_screen();
   void line_feed();
-  [[nodiscard]] int last_row() const;
-  void move_cursor(int column, int row);
+  [[nodiscard]] int last_row() const { return function_row_visible_ ? kRows - 2 : kRows - 1; }
+  void move_cursor(int column, int row) {
+    if (column == cursor_column_ && row == cursor_row_) return;
+    cursor_column_ = column;
+    cursor_row_ = row;
+    changed();
+  }
   void set_function_row(bool shown);
   void run_csi(std::string_view body, char final_byte);
   void run_numeric_csi(const int* params, int count, char final_byte);

@@ -43,6 +43,15 @@ class TextScreen {
     if (size >= 2 && bytes[size - 2] == '\x1b' && bytes[size - 1] == '*') clear_end_ = pending_size_;
   }
 
+  // The cells themselves, for a writer that changes them directly (the
+  // library's console operations): whatever bytes were written before are
+  // read first, so the two ways of writing keep their order.
+  ScreenModel& cells() {
+    if (pending_size_ != 0) settle();
+    return model_;
+  }
+  [[nodiscard]] const ScreenModel& cells() const { return model(); }
+
   [[nodiscard]] Cell at(int column, int row) const { return model().at(column, row); }
   [[nodiscard]] int cursor_column() const { return model().cursor_column(); }
   [[nodiscard]] int cursor_row() const { return model().cursor_row(); }
@@ -53,9 +62,6 @@ class TextScreen {
   [[nodiscard]] std::uint64_t bells() const { return model().bells(); }
   // Grows whenever anything visible changes, so a frontend can skip redraws.
   [[nodiscard]] std::uint64_t generation() const { return model().generation(); }
-  // The cells packed in words (machine/screen_model.hpp), 25 rows of 80, for
-  // a reader that wants the whole screen at once; valid until the next write.
-  [[nodiscard]] const packed_cell::Word* cell_words() const { return model().words(); }
 
   // One row as UTF-8, each double-width character once, trailing blanks removed.
   [[nodiscard]] std::string row_text(int row) const;

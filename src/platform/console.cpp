@@ -1,7 +1,8 @@
 // Console output: cursor, colours, cursor and function-row visibility, the
-// bell, the two clears and formatted text, written as escape sequences to
-// the console stream. Every operation formats its bytes in a buffer of its
-// own on the stack and hands them to the machine as one run; nothing is
+// bell, the two clears and formatted text. Every operation changes the text
+// screen's cells directly; its bytes of the console stream (escape sequences
+// and text) are made only when someone takes the stream, in a buffer of its
+// own on the stack, and reach the listeners as one run. Nothing is
 // allocated.
 #include <algorithm>
 #include <array>
@@ -16,18 +17,59 @@ constexpr char ESC = '\x1b';
 constexpr std::string_view kColorDigits = "04152637";
 // Widths past this are no field of the game's; it keeps the padding finite.
 constexpr int kMaxWidth = 255;
+constexpr std::string_view kBlanks = "                                ";
 
-// One operation's bytes on their way to the machine. A text longer than the
-// buffer goes as several runs, in order.
+// The bytes of one escape sequence.
+struct Sequence {
+  std::array<char, 12> bytes{};
+  std::size_t size = 0;
+  void put(char byte) { bytes[size++] = byte; }
+  [[nodiscard]] std::string_view view() const { return {bytes.data(), size}; }
+};
+
+// Carries out one console operation: `direct` changes the cells as reading
+// the operation's sequence would; `sequence` makes that sequence. The
+// sequence is made only for whoever takes the stream, and is read into the
+// cells instead of `direct` when the stream before it left a sequence or a
+// pair open (which the sequence then completes or cuts off, as on the
+// console).
+template <class MakeSequence, class Direct>
+void carry_out(machine::Machine& machine, const MakeSequence& sequence, const Direct& direct) {
+  if (machine.blind) return;
+  machine::ScreenModel& cells = machine.screen.cells();
+  const bool idle = cells.idle();
+  const bool streaming = machine.streaming();
+  if (idle && !streaming) {
+    direct(cells);
+    return;
+  }
+  const Sequence seq = sequence();
+  if (streaming) machine.emit(seq.view());
+  if (idle) {
+    direct(cells);
+  } else {
+    cells.parse(seq.view());
+  }
+}
+
+// One operation's text on its way to the screen. With nobody taking the
+// stream, every piece is read into the cells at once, straight from where it
+// lies; otherwise the bytes gather in the buffer and reach the listeners and
+// the cells as one run (a text longer than the buffer as several, in order).
 class RunWriter {
  public:
-  explicit RunWriter(machine::Machine& machine) : machine_(machine) {}
+  explicit RunWriter(machine::Machine& machine)
+      : machine_(machine), cells_(machine.screen.cells()), streaming_(machine.streaming()) {}
   RunWriter(const RunWriter&) = delete;
   RunWriter& operator=(const RunWriter&) = delete;
   ~RunWriter() = default;
 
   void raw(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty view may have no data at all, which memcpy must not get
+    if (!streaming_) {
+      cells_.parse(bytes);
+      return;
+    }
     while (bytes.size() > buffer_.size() - size_) {
       const std::size_t part = buffer_.size() - size_;
       std::memcpy(buffer_.data() + size_, bytes.data(), part);
@@ -39,10 +81,16 @@ class RunWriter {
     std::memcpy(buffer_.data() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
-  void repeat(char byte, int count) {
-    for (; count > 0; --count) character(byte);
+  void blanks(int count) {
+    for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+      raw(kBlanks.substr(0, std::min<std::size_t>(kBlanks.size(), static_cast<std::size_t>(count))));
+    }
   }
   void character(char byte) {
+    if (!streaming_) {
+      cells_.write_text(std::string_view(&byte, 1));
+      return;
+    }
     if (byte == '\n') {
       raw("\r\n");
       return;
@@ -52,6 +100,10 @@ class RunWriter {
   }
   // Text as standard output in text mode writes it: LF becomes CR LF.
   void text(std::string_view bytes) {
+    if (!streaming_) {
+      if (!bytes.empty()) cells_.write_text(bytes);
+      return;
+    }
     for (;;) {
       const std::size_t newline = bytes.find('\n');
       if (newline == std::string_view::npos) break;
@@ -61,9 +113,22 @@ class RunWriter {
     }
     raw(bytes);
   }
+  // The text of a format up to its first '%', whose place it returns
+  // (npos: none).
+  std::size_t format_text(std::string_view format) {
+    if (!streaming_) {
+      const std::size_t taken = cells_.write_format_text(format);
+      return taken == format.size() ? std::string_view::npos : taken;
+    }
+    const std::size_t percent = format.find('%');
+    text(format.substr(0, percent));
+    return percent;
+  }
   // A decimal number right-aligned in `width` columns.
   void number(int value, int width) {
-    std::array<char, 12> digits{};
+    // The digits from the end of the buffer back, then as much of the
+    // padding as the buffer holds, so that the usual field is one piece.
+    std::array<char, 32> digits{};
     std::size_t at = digits.size();
     auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
@@ -71,16 +136,27 @@ class RunWriter {
       magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) digits[--at] = '-';
-    repeat(' ', width - static_cast<int>(digits.size() - at));
+    int padding = width - static_cast<int>(digits.size() - at);
+    if (padding > static_cast<int>(at)) {
+      blanks(padding - static_cast<int>(at));
+      padding = static_cast<int>(at);
+    }
+    for (; padding > 0; --padding) digits[--at] = ' ';
     raw(std::string_view(digits.data() + at, digits.size() - at));
   }
   void finish() {
-    if (size_ > 0) machine_.output(std::string_view(buffer_.data(), size_));
+    if (size_ > 0) {
+      const std::string_view run(buffer_.data(), size_);
+      machine_.emit(run);
+      cells_.parse(run);
+    }
     size_ = 0;
   }
 
  private:
   machine::Machine& machine_;
+  machine::ScreenModel& cells_;
+  bool streaming_;
   std::array<char, 256> buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled before it is read
   std::size_t size_ = 0;
 };
@@ -88,76 +164,115 @@ class RunWriter {
 
 std::int16_t Library::locate(std::int16_t column, std::int16_t row) {
   if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
-  // ESC [ row ; column H, both counted from 1, at most two digits each.
-  std::array<char, 8> seq = {ESC, '['};
-  std::size_t size = 2;
-  const auto put = [&](int value) {
-    if (value >= 10) seq[size++] = static_cast<char>('0' + value / 10);
-    seq[size++] = static_cast<char>('0' + value % 10);
-  };
-  put(row + 1);
-  seq[size++] = ';';
-  put(column + 1);
-  seq[size++] = 'H';
-  machine_.output(std::string_view(seq.data(), size));
+  carry_out(
+      machine_,
+      [&] {
+        // ESC [ row ; column H, both counted from 1, at most two digits each.
+        Sequence seq;
+        const auto put = [&](int value) {
+          if (value >= 10) seq.put(static_cast<char>('0' + value / 10));
+          seq.put(static_cast<char>('0' + value % 10));
+        };
+        seq.put(ESC);
+        seq.put('[');
+        put(row + 1);
+        seq.put(';');
+        put(column + 1);
+        seq.put('H');
+        return seq;
+      },
+      [&](machine::ScreenModel& cells) { cells.locate(column, row); });
   return 1;
 }
 
 std::int16_t Library::set_color(std::int16_t mode, std::int16_t color) {
   if (mode < 0 || mode > 2 || color < 0 || color > 7) return -1;
-  const char digit = kColorDigits[static_cast<std::size_t>(color)];
-  std::array<char, 10> seq = {ESC, '[', 'm', ESC, '['};
-  std::size_t size = 5;
-  if (mode == MODE_PLAIN) {
-    seq[size++] = '3';
-  } else if (mode == MODE_REVERSE) {
-    seq[size++] = '4';
-  } else {
-    seq[size++] = '5';
-    seq[size++] = ';';
-    seq[size++] = '3';
-  }
-  seq[size++] = digit;
-  seq[size++] = 'm';
-  machine_.output(std::string_view(seq.data(), size));
+  carry_out(
+      machine_,
+      [&] {
+        // The reset, then the mode and the colour's digit.
+        Sequence seq;
+        for (const char c : {ESC, '[', 'm', ESC, '['}) seq.put(c);
+        if (mode == MODE_PLAIN) {
+          seq.put('3');
+        } else if (mode == MODE_REVERSE) {
+          seq.put('4');
+        } else {
+          for (const char c : {'5', ';', '3'}) seq.put(c);
+        }
+        seq.put(kColorDigits[static_cast<std::size_t>(color)]);
+        seq.put('m');
+        return seq;
+      },
+      [&](machine::ScreenModel& cells) {
+        cells.set_attribute(machine::Attribute{static_cast<std::uint8_t>(color), static_cast<machine::Mode>(mode)});
+      });
   return 1;
 }
 
+namespace {
+// ESC [ > digit h (hide) or l (show).
+Sequence visibility_sequence(char digit, std::int16_t flag) {
+  Sequence seq;
+  for (const char c : {ESC, '[', '>', digit, static_cast<char>('h' + 4 * flag)}) seq.put(c);
+  return seq;
+}
+}  // namespace
+
 std::int16_t Library::show_cursor(std::int16_t flag) {
   if (flag < 0 || flag > 1) return -1;
-  const std::array<char, 5> seq = {ESC, '[', '>', '5', static_cast<char>('h' + 4 * flag)};
-  machine_.output(std::string_view(seq.data(), seq.size()));
+  carry_out(
+      machine_, [&] { return visibility_sequence('5', flag); },
+      [&](machine::ScreenModel& cells) { cells.show_cursor(flag == 1); });
   return 1;
 }
 
 std::int16_t Library::show_function_row(std::int16_t flag) {
   if (flag < 0 || flag > 1) return -1;
-  const std::array<char, 5> seq = {ESC, '[', '>', '1', static_cast<char>('h' + 4 * flag)};
-  machine_.output(std::string_view(seq.data(), seq.size()));
+  carry_out(
+      machine_, [&] { return visibility_sequence('1', flag); },
+      [&](machine::ScreenModel& cells) { cells.show_function_row(flag == 1); });
   return 1;
 }
+
+namespace {
+Sequence fixed_sequence(std::string_view bytes) {
+  Sequence seq;
+  for (const char c : bytes) seq.put(c);
+  return seq;
+}
+}  // namespace
 
 std::int16_t Library::buzzer(std::int16_t mode) {
   if (mode < 0 || mode > 2) return -1;
   if (mode == 1) {
-    machine_.output("\a");
+    carry_out(
+        machine_, [] { return fixed_sequence("\a"); }, [](machine::ScreenModel& cells) { cells.ring(); });
   } else {
     machine_.buzzer.sounding = (mode == 2);
   }
   return 1;
 }
 
-void Library::clear_screen() { machine_.output("\x1b*"); }
+void Library::clear_screen() {
+  carry_out(
+      machine_, [] { return fixed_sequence("\x1b*"); }, [](machine::ScreenModel& cells) { cells.clear(); });
+}
 
-void Library::clear_to_end() { machine_.output("\x1b[0J"); }
+void Library::clear_to_end() {
+  carry_out(
+      machine_, [] { return fixed_sequence("\x1b[0J"); }, [](machine::ScreenModel& cells) { cells.clear_to_end(); });
+}
 
 void Library::write_text(std::string_view bytes) {
+  if (machine_.blind) return;
   RunWriter out(machine_);
   out.text(bytes);
   out.finish();
 }
 
 void Library::put_line(std::string_view text) {
+  if (machine_.blind) return;
   RunWriter out(machine_);
   out.text(text);
   out.raw("\r\n");
@@ -165,11 +280,11 @@ void Library::put_line(std::string_view text) {
 }
 
 void Library::print_list(std::string_view format, const PrintArg* args, std::size_t count) {
+  if (machine_.blind) return;
   RunWriter out(machine_);
   std::size_t next = 0;
   while (!format.empty()) {
-    const std::size_t percent = format.find('%');
-    out.text(format.substr(0, percent));
+    const std::size_t percent = out.format_text(format);
     if (percent == std::string_view::npos) break;
     format.remove_prefix(percent);
     std::size_t j = 1;
@@ -193,7 +308,7 @@ void Library::print_list(std::string_view format, const PrintArg* args, std::siz
       } else {
         std::string_view text = arg.text();
         text = text.substr(0, text.find('\0'));
-        out.repeat(' ', width - static_cast<int>(text.size()));
+        out.blanks(width - static_cast<int>(text.size()));
         out.text(text);
       }
     } else {

@@ -145,7 +145,7 @@ Wait Session::waiting() const { return state_->wait; }
 // The screen's own cells: the session's words are the machine's.
 static_assert(machine::packed_cell::kBlank == (7U << 24 | ' '), "a blank cell is a space in colour 7, plain");
 static_assert(machine::kColumns == kColumns && machine::kRows == kRows);
-const CellWord* Session::cells() const { return state_->machine.screen.cell_words(); }
+const CellWord* Session::cells() const { return state_->machine.screen.cells().cell_words()[0].data(); }
 
 Cursor Session::cursor() const {
   const machine::TextScreen& screen = state_->machine.screen;

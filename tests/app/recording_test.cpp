@@ -30,7 +30,7 @@ TEST(Recording, WrittenLinesReadBack) {
   recording.ended = true;
   recording.end_checkpoint = Checkpoint{1, 2};
   const std::string text = zorka::app::format_recording(recording);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "zorka recording 1");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "zorka recording 2");
   EXPECT_NE(text.find("\nkey 36 rng=ffffffff sum=00000000\n"), std::string::npos) << text;
 
   const Recording back = parse_ok(text);
@@ -44,6 +44,16 @@ TEST(Recording, WrittenLinesReadBack) {
   EXPECT_TRUE(back.ended);
   EXPECT_EQ(back.end_checkpoint, recording.end_checkpoint);
   EXPECT_EQ(back.end_line, 8);
+  EXPECT_EQ(back.version, 2);
+
+  // A recording keeps the version it was read with, and is written in it.
+  for (const int version : {1, 2}) {
+    Recording old = back;
+    old.version = version;
+    const std::string old_text = zorka::app::format_recording(old);
+    EXPECT_EQ(old_text.substr(0, old_text.find('\n')), "zorka recording " + std::to_string(version));
+    EXPECT_EQ(parse_ok(old_text).version, version);
+  }
 }
 
 TEST(Recording, AcceptsWhatAPersonMightWrite) {
@@ -130,7 +140,8 @@ TEST(Recording, MalformedFilesNameTheLine) {
       {"", 1, "empty"},
       {"hello\n", 1, "not a zorka recording"},
       {"\xef\xbb\xbfzorka recording 1\nseed 1\n", 1, "not a zorka recording"},
-      {"zorka recording 2\nseed 1\n", 1, "version '2' is not supported"},
+      {"zorka recording 3\nseed 1\n", 1, "version '3' is not supported (this zorka reads versions 1 to 2)"},
+      {"zorka recording 0\nseed 1\n", 1, "version '0' is not supported"},
       {"zorka recording 1\n", 2, "no seed"},
       {"zorka recording 1\nkey 20\n", 2, "expected 'seed N'"},
       {"zorka recording 1\nseed 256\n", 2, "bad seed"},

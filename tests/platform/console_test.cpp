@@ -174,3 +174,101 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
+
+// With nobody taking the stream the operations change the cells without
+// making any bytes; the screen must be the one the stream would have made,
+// also where a text leaves a pair or a sequence open for the next operation.
+TEST(Console, WithoutAStreamTheCellsAreThoseTheStreamWouldMake) {
+  using Script = void (*)(platform::Library&);
+  const Script scripts[] = {
+      [](platform::Library& lib) { lib.print("\x82%d", 5); },
+      [](platform::Library& lib) { lib.print("\x82%s|", "A"); },
+      [](platform::Library& lib) { lib.print("ab\x82%c", 0x9F); },
+      [](platform::Library& lib) {
+        lib.print("ab\x82");
+        lib.locate(3, 3);
+        lib.print("c");
+      },
+      [](platform::Library& lib) {
+        lib.print("x\x1b[");
+        lib.set_color(MODE_REVERSE, 2);
+        lib.print("y");
+      },
+      [](platform::Library& lib) {
+        lib.print("\x82");
+        lib.buzzer(1);
+        lib.print("\x1b");
+        lib.show_cursor(0);
+        lib.print("\x1b[>");
+        lib.show_function_row(0);
+        lib.print("\x82");
+        lib.clear_to_end();
+        lib.print("\x1b");
+        lib.clear_screen();
+        lib.print("z");
+      },
+      [](platform::Library& lib) { lib.print("%40d|%300d|%5s|%-3d", 7, -8, "ab", 9); },
+      [](platform::Library& lib) {
+        lib.locate(79, 0);
+        lib.print("あい"_sj);
+        lib.locate(78, 2);
+        lib.print("a%sb", "う"_sj);
+      },
+      [](platform::Library& lib) {
+        lib.locate(0, 22);
+        lib.put_line("one\n\ntwo");
+        lib.write_text("three\nfour\n");
+        lib.print("%d\n%s\n", 1, "x\ny");
+      },
+      [](platform::Library& lib) {
+        lib.locate(3, 24);  // the function row is shown: the cursor stays above it
+        lib.print("a");
+        lib.show_function_row(0);
+        lib.locate(3, 24);
+        lib.print("b");
+        lib.show_cursor(1);
+      },
+      [](platform::Library& lib) {
+        lib.set_color(MODE_BLINK, 5);
+        lib.print("50%%, %5, %q, %");
+      },
+      [](platform::Library& lib) {
+        lib.locate(5, 5);
+        lib.print("a\x1b*b\x1b[2;3Hc\x07");
+        lib.print("\x1b[5;32m%d\x1b[0J", 42);
+      },
+      [](platform::Library& lib) {
+        for (int i = 0; i < 30; ++i) lib.print("行%2dです\n"_sj, i);
+        lib.locate(10, 10);
+        lib.print("%s", std::string(600, 'x').c_str());
+      },
+  };
+  for (std::size_t i = 0; i < std::size(scripts); ++i) {
+    LibraryFixture streamed;
+    scripts[i](streamed.lib);
+    machine::TextScreen from_stream;
+    from_stream.write(streamed.stream);
+
+    machine::Machine machine;
+    headless::ScriptDriver driver("");
+    platform::Library lib(machine, driver);
+    ASSERT_FALSE(machine.streaming());
+    scripts[i](lib);
+
+    for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen}) {
+      EXPECT_EQ(screen->text(), from_stream.text()) << "script " << i;
+      for (int row = 0; row < machine::kRows; ++row) {
+        for (int column = 0; column < machine::kColumns; ++column) {
+          ASSERT_EQ(screen->at(column, row), from_stream.at(column, row))
+              << "script " << i << " cell " << column << "," << row;
+        }
+      }
+      EXPECT_EQ(screen->cursor_column(), from_stream.cursor_column()) << "script " << i;
+      EXPECT_EQ(screen->cursor_row(), from_stream.cursor_row()) << "script " << i;
+      EXPECT_EQ(screen->cursor_visible(), from_stream.cursor_visible()) << "script " << i;
+      EXPECT_EQ(screen->function_row_visible(), from_stream.function_row_visible()) << "script " << i;
+      EXPECT_EQ(screen->attribute(), from_stream.attribute()) << "script " << i;
+      EXPECT_EQ(screen->bells(), from_stream.bells()) << "script " << i;
+    }
+  }
+}

@@ -53,7 +53,10 @@ int run_headless_mode(const Options& options) {
   // The picture is made at the end, but its file now, so that a path that
   // cannot be written is refused before the game runs.
   std::optional<OutputFile> png_file;
-  if (!options.png_file.empty()) png_file.emplace(options.png_file, OutputKind::replaceable);
+  if (!options.png_file.empty()) {
+    require_png_encoder();
+    png_file.emplace(options.png_file, OutputKind::replaceable);
+  }
   std::optional<RecordingWriter> writer;
   if (!options.record_file.empty()) writer.emplace(options.record_file);
 

@@ -1,8 +1,5 @@
 #include "app/recording/recording.hpp"
 
-#include <array>
-#include <cstdio>
-
 namespace zorka::app {
 namespace {
 
@@ -52,12 +49,6 @@ std::string quoted(std::string_view word) {
   }
   if (word.size() > kMaxShown) out += "...";
   return out + "'";
-}
-
-std::string hex8(std::uint32_t value) {
-  std::array<char, 16> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%08x", static_cast<unsigned>(value));
-  return buffer.data();
 }
 
 // Parses the checkpoint fields after a key or end word; returns an error
@@ -163,10 +154,14 @@ class LineParser {
                std::to_string(kRecordingVersion) + "')";
       return;
     }
-    if (words[2] != std::to_string(kRecordingVersion)) {
-      error_ = "recording version " + quoted(words[2]) + " is not supported (this zorka reads version " +
-               std::to_string(kRecordingVersion) + ")";
+    for (int version = kOldestRecordingVersion; version <= kRecordingVersion; ++version) {
+      if (words[2] == std::to_string(version)) {
+        recording_.version = version;
+        return;
+      }
     }
+    error_ = "recording version " + quoted(words[2]) + " is not supported (this zorka reads versions " +
+             std::to_string(kOldestRecordingVersion) + " to " + std::to_string(kRecordingVersion) + ")";
   }
 
   void take_seed(const std::vector<std::string_view>& words) {
@@ -244,11 +239,26 @@ bool checkpoint_agrees(const Checkpoint& recorded, const Checkpoint& actual, boo
   return true;
 }
 
+namespace {
+// Appends the fields to `out`, each after a space when `space` (or after one
+// field already written).
+void append_checkpoint(std::string& out, const Checkpoint& checkpoint, bool space) {
+  const auto field = [&](std::string_view name, std::uint32_t value) {
+    if (space) out += ' ';
+    space = true;
+    out += name;
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+  };
+  if (checkpoint.rng) field("rng=", *checkpoint.rng);
+  if (checkpoint.sum) field("sum=", *checkpoint.sum);
+  if (checkpoint.state) field("state=", *checkpoint.state);
+}
+}  // namespace
+
 std::string checkpoint_text(const Checkpoint& checkpoint) {
   std::string out;
-  if (checkpoint.rng) out += "rng=" + hex8(*checkpoint.rng);
-  if (checkpoint.sum) out += std::string(out.empty() ? "" : " ") + "sum=" + hex8(*checkpoint.sum);
-  if (checkpoint.state) out += std::string(out.empty() ? "" : " ") + "state=" + hex8(*checkpoint.state);
+  append_checkpoint(out, checkpoint, false);
   return out;
 }
 
@@ -310,8 +320,8 @@ std::variant<Recording, RecordingError> parse_recording(std::string_view text) {
   return reader.finish();
 }
 
-std::string recording_header_lines(std::uint8_t seed, Language language) {
-  std::string out = std::string(kMagic) + " " + std::to_string(kRecordingVersion) + "\n" +
+std::string recording_header_lines(std::uint8_t seed, Language language, int version) {
+  std::string out = std::string(kMagic) + " " + std::to_string(version) + "\n" +
                     "# key: the byte the game took (hex); rng: generator state; sum: game and screen checksum;" +
                     " state: game checksum\n" + "seed " + std::to_string(seed) + "\n";
   // A Japanese recording names no language, as recordings always did.
@@ -320,19 +330,26 @@ std::string recording_header_lines(std::uint8_t seed, Language language) {
 }
 
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint) {
-  std::array<char, 8> byte{};
-  std::snprintf(byte.data(), byte.size(), "%02x", static_cast<unsigned>(key));
-  const std::string fields = checkpoint_text(checkpoint);
-  return std::string("key ") + byte.data() + (fields.empty() ? "" : " ") + fields + "\n";
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(56);  // the longest line: all three fields
+  out += "key ";
+  out += kHex[key >> 4];
+  out += kHex[key & 0xF];
+  append_checkpoint(out, checkpoint, true);
+  out += '\n';
+  return out;
 }
 
 std::string recording_end_line(const Checkpoint& checkpoint) {
-  const std::string fields = checkpoint_text(checkpoint);
-  return std::string("end") + (fields.empty() ? "" : " ") + fields + "\n";
+  std::string out = "end";
+  append_checkpoint(out, checkpoint, true);
+  out += '\n';
+  return out;
 }
 
 std::string format_recording(const Recording& recording) {
-  std::string out = recording_header_lines(recording.seed, recording.language);
+  std::string out = recording_header_lines(recording.seed, recording.language, recording.version);
   for (const RecordedKey& key : recording.keys) out += recording_key_line(key.key, key.checkpoint);
   if (recording.ended) out += recording_end_line(recording.end_checkpoint);
   return out;

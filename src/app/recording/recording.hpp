@@ -1,7 +1,7 @@
 // A recording of a game: its seed and every key byte the game took, with
 // checkpoints of the game along the way, in a small line-based text format.
 //
-//   zorka recording 1
+//   zorka recording 2
 //   seed 137
 //   lang en
 //   key 0d rng=00000089 sum=5c1e22a0 state=1f03aa27
@@ -35,7 +35,11 @@
 
 namespace zorka::app {
 
-inline constexpr int kRecordingVersion = 1;
+// The version recordings are written in, and the oldest one still read.
+// Version 2 differs from 1 only in how "sum" and "state" are computed (see
+// recording_checkpoint.hpp); the lines are the same.
+inline constexpr int kRecordingVersion = 2;
+inline constexpr int kOldestRecordingVersion = 1;
 
 // The game at one moment, as far as a replay checks it.
 struct Checkpoint {
@@ -66,6 +70,7 @@ struct RecordingError {
 };
 
 struct Recording {
+  int version = kRecordingVersion;  // from the first line; it says how the checksums are computed
   std::uint8_t seed = 0;
   Language language = Language::ja;  // the texts the game was played with
   std::vector<RecordedKey> keys;
@@ -102,7 +107,8 @@ class RecordingReader {
 };
 
 // The lines a recording is written with, each ended by a newline.
-std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja);
+std::string recording_header_lines(std::uint8_t seed, Language language = Language::ja,
+                                   int version = kRecordingVersion);
 std::string recording_key_line(std::uint8_t key, const Checkpoint& checkpoint);
 std::string recording_end_line(const Checkpoint& checkpoint);
 // The comment that ends the recording of a game stopped before its end.

@@ -80,7 +80,7 @@ void ReplayChecker::key_taken() {
     stop(skipped.line, key_name(taken_ - 1, skipped.key) + " was not taken: the game was waiting for another key");
   }
   const RecordedKey& key = recording_.keys[taken_ - 1];
-  const Checkpoint now = game_checkpoint(game_);
+  const Checkpoint now = game_checkpoint(game_, recording_.version);
   if (!checkpoint_agrees(key.checkpoint, now, with_screen_)) {
     stop(key.line, "the game took " + key_name(taken_ - 1, key.key) + " in another state than recorded " +
                        both(now, key.checkpoint));
@@ -106,7 +106,7 @@ int ReplayChecker::finish(bool game_ended, int status) {
     return kExitReplayMismatch;
   }
   if (recording_.ended) {
-    const Checkpoint now = game_checkpoint(game_);
+    const Checkpoint now = game_checkpoint(game_, recording_.version);
     if (!checkpoint_agrees(recording_.end_checkpoint, now, with_screen_)) {
       note(recording_.end_line,
            "the game ended in another state than recorded " + both(now, recording_.end_checkpoint));
