@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Steps per second of the Python module: one Env, and VectorEnv(15) against it.
 
-    PYTHONPATH=BUILD/python python3 bench/python_bench.py [SECONDS]
+    PYTHONPATH=BUILD/python python3 bench/python_bench.py [SECONDS] [--json FILE]
+
+With --json, the figures are also written to FILE as a JSON object of named
+figures, for bench/goals.py.
 
 A random player plays maze after maze: SPACE, RETURN, the four steps, Y, and
 1 (attack in a fight); the digits among them also make the title's abilities.
@@ -9,6 +12,7 @@ Every step is the real game. Goals: one Env at least 300,000 steps/s; VectorEnv(
 times one Env.
 """
 
+import json
 import os
 import random
 import sys
@@ -56,19 +60,32 @@ def vector_env(n, seconds, threads=None):
 
 
 def main():
-    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 2.0
+    args = sys.argv[1:]
+    out = None
+    if "--json" in args:
+        at = args.index("--json")
+        out = args[at + 1]
+        del args[at:at + 2]
+    seconds = float(args[0]) if args else 2.0
     cores = os.cpu_count() or 1
     single = max(one_env(seconds) for _ in range(3))
     vector = max(vector_env(15, seconds) for _ in range(3))
     load = os.getloadavg()[0]
-    print(f"python Env:            {single:12,.0f} steps/s   (goal >= 300,000)   {'met' if single >= 3e5 else 'NOT met'}")
+    print(f"python Env:            {single:12,.0f} steps/s   (goal >= 300,000)")
     print(f"python VectorEnv(15):  {vector:12,.0f} steps/s   {vector / single:.1f} x one Env "
-          f"(goal >= 10 x on 15 cores; this machine has {cores}, load {load:.1f})   "
-          f"{'met' if vector >= 10 * single else 'NOT met'}")
+          f"(goal >= 10 x on 15 cores; this machine has {cores}, load average {load:.1f})")
     # On a machine that other work keeps busy, fewer threads than games do better.
+    best, best_threads = vector, zorka.VectorEnv(15).threads
     for threads in (1, 3, 7):
         rate = max(vector_env(15, seconds / 2, threads) for _ in range(2))
         print(f"  VectorEnv(15, threads={threads}): {rate:12,.0f} steps/s   {rate / single:.1f} x one Env")
+        if rate > best:
+            best, best_threads = rate, threads
+    if out:
+        with open(out, "w", encoding="utf-8") as f:
+            json.dump({"env_steps_per_s": single, "vector_env_15_steps_per_s": vector,
+                       "vector_env_15_best_steps_per_s": best, "vector_env_15_best_threads": best_threads,
+                       "load_average": load, "cores": cores}, f)
 
 
 if __name__ == "__main__":

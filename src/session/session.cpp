@@ -104,7 +104,14 @@ struct Session::State {
 
   // Runs the game to its next wait and takes in what it left on the screen.
   void advance() {
-    fiber.resume();
+    try {
+      fiber.resume();
+    } catch (...) {
+      // The game itself failed (out of memory, a recording that could not
+      // be written): it is over, and says so.
+      wait = Wait::end;
+      throw;
+    }
     const std::uint64_t rung = machine.screen.bells();
     bells = static_cast<std::uint32_t>(rung - bells_seen);
     bells_seen = rung;

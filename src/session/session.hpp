@@ -102,6 +102,7 @@ class Session {
   explicit Session(const Options& options);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+  // A session moved from may only be destroyed or given another.
   Session(Session&&) noexcept;
   Session& operator=(Session&&) noexcept;
   // A game stopped before its end is unwound, and its recording, if any,
@@ -111,6 +112,9 @@ class Session {
   // Gives the waiting game `key` (a byte, as a key script holds it) and runs
   // it to its next wait. At a prompt, a key other than the prompt's own is
   // taken and the prompt goes on waiting. After the end: std::logic_error.
+  // A recording that could not be written in full (a full disk) is reported
+  // by the step that ends the game: it throws app::FileError (a
+  // std::runtime_error), the game ended all the same.
   void step(std::uint8_t key);
 
   [[nodiscard]] bool ended() const;

@@ -57,8 +57,9 @@ class LockstepDriver : public headless::ScriptDriver {
     ASSERT_FALSE(session_.ended());
     EXPECT_EQ(session_.waiting(), what == machine::WaitFor::key ? zs::Wait::read : zs::Wait::prompt);
     EXPECT_EQ(session_.screen_text(), machine.screen.text());
-    EXPECT_EQ(
-        std::memcmp(session_.cells(), machine.screen.cells().cell_words()[0].data(), sizeof(zs::CellWord) * zs::kColumns * zs::kRows), 0);
+    EXPECT_EQ(std::memcmp(session_.cells(), machine.screen.cells().cell_words()[0].data(),
+                          sizeof(zs::CellWord) * zs::kColumns * zs::kRows),
+              0);
     const zs::Cursor cursor = session_.cursor();
     EXPECT_EQ(cursor.column, machine.screen.cursor_column());
     EXPECT_EQ(cursor.row, machine.screen.cursor_row());
