@@ -54,6 +54,10 @@ std::uint8_t key_of(const py::handle& action) {
     if (text.size() != 1) throw py::value_error("a raw key is one ASCII character");
     return static_cast<std::uint8_t>(text[0]);
   }
+  if (PyIndex_Check(action.ptr()) == 0) {
+    throw py::type_error("an action is a key index (an int) or a raw key (bytes), not " +
+                         py::str(py::type::of(action)).cast<std::string>());
+  }
   const long long index = py::int_(py::reinterpret_borrow<py::object>(action)).cast<long long>();
   if (index < 0 || index >= static_cast<long long>(kKeys.size())) {
     throw py::value_error("action " + std::to_string(index) + " is not in 0.." + std::to_string(kKeys.size() - 1) +

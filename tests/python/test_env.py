@@ -146,6 +146,8 @@ def test_actions_rewards_and_misuse():
     for bad in (len(zorka.KEYS), -1, b"ab", "north-east"):
         with pytest.raises(ValueError):
             env.step(bad if not isinstance(bad, str) else zorka.action(bad))
+    with pytest.raises(TypeError):
+        env.step(1.0)  # not silently cut to an index
     # An index, a raw byte and a character are the same key.
     for key in (zorka.action("4"), b"4", "5"):
         obs, reward, terminated, truncated, info = env.step(key)
