@@ -64,7 +64,8 @@ struct Session::State {
     };
     driver.on_wait = [this](machine::WaitFor what) {
       // The first key read after the player is made is the maze's: the
-      // prologue has only prompts, the title only reads.
+      // player is made when the title's entry ends, and the prologue that
+      // follows has only prompts.
       if (what == machine::WaitFor::key && run.game.player.hp_max != 0) maze_reached = true;
       wait = what == machine::WaitFor::key ? Wait::read : Wait::prompt;
       fiber.suspend();
