@@ -8,6 +8,10 @@ if(ZORKA_PYTHON STREQUAL "OFF")
   message(STATUS "Python module: not built (ZORKA_PYTHON=OFF)")
   return()
 endif()
+if(NOT CMAKE_POSITION_INDEPENDENT_CODE)
+  message(STATUS "Python module: not built (it needs CMAKE_POSITION_INDEPENDENT_CODE=ON)")
+  return()
+endif()
 
 # The system's interpreter, the one Debian's numpy, pytest and pybind11 are
 # for, unless told otherwise (-DPython_EXECUTABLE=...).
