@@ -293,6 +293,7 @@ class VectorEnv {
       : n_(n),
         language_(language_of(lang)),
         max_steps_(max_steps.value_or(0)),
+        first_seed_(seed),
         seeds_(seed),
         pool_(n, pool_threads(n, threads)),
         episodes_(n),
@@ -317,7 +318,10 @@ class VectorEnv {
   }
 
   py::tuple reset(std::optional<long long> seed) {
-    // Mazes seed, seed + 1, ... (mod 256) when given, else each from the source.
+    // Mazes seed, seed + 1, ... (mod 256) when given (the first reset takes
+    // the VectorEnv's own seed), else each from the seed source.
+    if (!seed) seed = first_seed_;
+    first_seed_.reset();
     for (std::size_t i = 0; i < n_; ++i) {
       reseeds_[i] = seed ? seed_of((*seed + static_cast<long long>(i)) & 0xFF) : seeds_.next(std::nullopt);
     }
@@ -426,6 +430,7 @@ class VectorEnv {
 
   zs::Language language_;
   long long max_steps_;
+  std::optional<long long> first_seed_;
   SeedSource seeds_;
   zorka::python::StepPool pool_;
   std::vector<std::unique_ptr<Episode>> episodes_;

@@ -95,11 +95,12 @@ def test_a_vector_of_four_games_equals_four_single_games():
     rng = random.Random(9)
     steps = [random_actions(400, rng) for _ in range(4)]
     steps = [[s[i] for s in steps] for i in range(len(steps[0]))]  # per step, one action per game
-    vector = zorka.VectorEnv(4, lang="en")
+    vector = zorka.VectorEnv(4, seed=40, lang="en")
     singles = [zorka.Env(lang="en") for _ in range(4)]
-    obs, infos = vector.reset(seed=40)
+    obs, infos = vector.reset()  # mazes 40..43, from the VectorEnv's seed
     alive = [True] * 4
     single_obs = [env.reset(seed=40 + i)[0] for i, env in enumerate(singles)]
+    assert [vector.summary(i)["seed"] for i in range(4)] == [40, 41, 42, 43]
     for i in range(4):
         assert np.array_equal(obs["cells"][i], single_obs[i]["cells"])
     for n, actions in enumerate(steps):
