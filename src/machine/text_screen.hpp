@@ -1,9 +1,10 @@
 // The 80 x 25 text screen, driven by the console byte stream (the cells and
-// the reading of the stream: machine/screen_model.hpp).
+// the reading of the stream: machine/screen_model.hpp), or changed directly
+// through cells() by the library's console operations.
 //
-// The screen is worked out only when something looks at it: written bytes
-// wait until the next question about the screen, and are then read in one
-// go. While nothing looks, what a clear screen wipes out is never drawn, so
+// Bytes written as a stream are worked out only when something looks at the
+// screen (or changes its cells directly): they wait until then, and are
+// read in one go. While nothing looks, what a clear screen wipes out is never drawn, so
 // a run that only keeps the stream pays little for the screen; whoever asks
 // always gets the exact screen the bytes so far make.
 #pragma once

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/run_game.hpp"
@@ -75,8 +76,9 @@ std::string won_game_keys() {
 TEST(DirectScreen, AGameShowsTheSameScreenWithAndWithoutTheStreamAtEveryWait) {
   const std::string keys = won_game_keys();
   // Random keys, junk among them, reach screens and prompts a winner never sees.
+  constexpr std::string_view kJunkKeys = "12346789 \r\nxq\x1b\x7f\x82";
   std::string junk;
-  for (int i = 0; i < 3000; ++i) junk.push_back(static_cast<char>("12346789 \r\nxq\x1b\x7f\x82"[(i * 7919) % 19]));
+  for (std::size_t i = 0; i < 3000; ++i) junk.push_back(kJunkKeys[(i * 7919) % kJunkKeys.size()]);
   for (const std::string& script : {keys, junk}) {
     machine::Machine streamed;
     checks::ReferenceScreen reference;

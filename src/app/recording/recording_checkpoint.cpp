@@ -151,7 +151,7 @@ std::uint64_t game_hash(const Game& game) {
   // The dungeon's cells column after column, eight to a word, the last
   // words padded with zeros.
   constexpr std::size_t kCells = sizeof(Dungeon);
-  static_assert(sizeof(Dungeon) == MAP_SIZE * MAP_SIZE);
+  static_assert(sizeof(Dungeon) == std::size_t{MAP_SIZE} * MAP_SIZE);
   std::array<std::uint8_t, (kCells + 31) / 32 * 32> cells{};
   std::size_t at = 0;
   for (const auto& column : game.dungeon) {
@@ -171,8 +171,9 @@ std::uint64_t screen_hash(const machine::TextScreen& screen) {
   };
   for (const auto& row : screen.cells().cell_words()) {
     static_assert(kColumns % 8 == 0);
-    for (std::size_t c = 0; c < row.size(); c += 8)
+    for (std::size_t c = 0; c < row.size(); c += 8) {
       hash.words(pair(row, c), pair(row, c + 2), pair(row, c + 4), pair(row, c + 6));
+    }
   }
   hash.words(static_cast<std::uint64_t>(screen.cursor_column()), static_cast<std::uint64_t>(screen.cursor_row()),
              screen.cursor_visible() ? 1U : 0U, 0);
