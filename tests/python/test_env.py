@@ -179,6 +179,14 @@ def test_a_reward_of_ones_own():
 
 
 def test_the_gymnasium_adapter():
+    # Where gymnasium is missing, the adapter is at least valid Python, and
+    # register() says it did nothing.
+    source = pathlib.Path(zorka.__file__).with_name("gym_env.py")
+    compile(source.read_text(), str(source), "exec")
+    try:
+        import gymnasium  # noqa: F401
+    except ImportError:
+        assert zorka.register() is False
     gymnasium = pytest.importorskip("gymnasium")
     assert zorka.register()
     env = gymnasium.make("zorka/Zorka-v0", seed=0)
