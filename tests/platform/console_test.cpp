@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/library_fixture.hpp"
 #include "text/sjis.hpp"
@@ -175,6 +178,41 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
   for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
 
+// Runs a script of library operations once with the stream taken and once
+// without; both screens must be the screen the stream makes.
+::testing::AssertionResult direct_matches_stream(const std::function<void(platform::Library&)>& script) {
+  LibraryFixture streamed;
+  script(streamed.lib);
+  machine::TextScreen from_stream;
+  from_stream.write(streamed.stream);
+
+  machine::Machine machine;
+  headless::ScriptDriver driver("");
+  platform::Library lib(machine, driver);
+  if (machine.streaming()) return ::testing::AssertionFailure() << "a machine without listeners streams";
+  script(lib);
+
+  for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen}) {
+    const char* const which = screen == &machine.screen ? "without the stream" : "with the stream";
+    for (int row = 0; row < machine::kRows; ++row) {
+      for (int column = 0; column < machine::kColumns; ++column) {
+        if (!(screen->at(column, row) == from_stream.at(column, row))) {
+          return ::testing::AssertionFailure() << which << ": cell " << column << "," << row << " differs; screen:\n"
+                                               << screen->text() << "the stream's:\n"
+                                               << from_stream.text();
+        }
+      }
+    }
+    if (screen->cursor_column() != from_stream.cursor_column() || screen->cursor_row() != from_stream.cursor_row() ||
+        screen->cursor_visible() != from_stream.cursor_visible() ||
+        screen->function_row_visible() != from_stream.function_row_visible() ||
+        !(screen->attribute() == from_stream.attribute()) || screen->bells() != from_stream.bells()) {
+      return ::testing::AssertionFailure() << which << ": the cursor, a visibility, the attribute or the bells differ";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // With nobody taking the stream the operations change the cells without
 // making any bytes; the screen must be the one the stream would have made,
 // also where a text leaves a pair or a sequence open for the next operation.
@@ -243,32 +281,81 @@ TEST(Console, WithoutAStreamTheCellsAreThoseTheStreamWouldMake) {
         lib.print("%s", std::string(600, 'x').c_str());
       },
   };
-  for (std::size_t i = 0; i < std::size(scripts); ++i) {
-    LibraryFixture streamed;
-    scripts[i](streamed.lib);
-    machine::TextScreen from_stream;
-    from_stream.write(streamed.stream);
+  for (std::size_t i = 0; i < std::size(scripts); ++i) EXPECT_TRUE(direct_matches_stream(scripts[i])) << "script " << i;
+}
 
-    machine::Machine machine;
-    headless::ScriptDriver driver("");
-    platform::Library lib(machine, driver);
-    ASSERT_FALSE(machine.streaming());
-    scripts[i](lib);
-
-    for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen}) {
-      EXPECT_EQ(screen->text(), from_stream.text()) << "script " << i;
-      for (int row = 0; row < machine::kRows; ++row) {
-        for (int column = 0; column < machine::kColumns; ++column) {
-          ASSERT_EQ(screen->at(column, row), from_stream.at(column, row))
-              << "script " << i << " cell " << column << "," << row;
+// The same for random scripts: every operation, arguments in and out of
+// range, formats with conversions, cut conversions, controls, escape
+// sequences, lone and cut Shift-JIS pairs.
+TEST(Console, WithoutAStreamRandomScriptsGiveTheScreenTheirStreamMakes) {
+  const std::string pieces[] = {"a",       "xyz ",     std::string("あい"_sj),
+                                "\x82",    "\x82\xa0", "\x81",
+                                "%d",      "%3d",      "%s",
+                                "%5s",     "%c",       "%%",
+                                "%",       "%7",       "%q",
+                                "\n",      "\r",       "\x07",
+                                "\x08",    "\t",       "\x1b",
+                                "\x1b[",   "\x1b[5;3", "\x1b*",
+                                "\x1b[0J", "\x1b[>5",  "\x1b[12;40H",
+                                "\x7f",    "\xff",     "\xa0",
+                                "\xe0"};
+  const std::string args[] = {"", "b", std::string("かな"_sj), "\x82", "\x1b[", "x\ny", std::string(90, 'w')};
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    std::vector<std::function<void(platform::Library&)>> steps;
+    for (int step = 0; step < 40; ++step) {
+      switch (below(9)) {
+        case 0: {
+          const auto column = static_cast<std::int16_t>(below(84) - 2);
+          const auto row = static_cast<std::int16_t>(below(28) - 2);
+          steps.emplace_back([=](platform::Library& lib) { lib.locate(column, row); });
+          break;
+        }
+        case 1: {
+          const auto mode = static_cast<std::int16_t>(below(4));
+          const auto color = static_cast<std::int16_t>(below(9));
+          steps.emplace_back([=](platform::Library& lib) { lib.set_color(mode, color); });
+          break;
+        }
+        case 2: {
+          const auto flag = static_cast<std::int16_t>(below(2));
+          const bool cursor = below(2) == 0;
+          steps.emplace_back([=](platform::Library& lib) {
+            if (cursor) {
+              lib.show_cursor(flag);
+            } else {
+              lib.show_function_row(flag);
+            }
+          });
+          break;
+        }
+        case 3: {
+          const int which = below(3);
+          steps.emplace_back([=](platform::Library& lib) {
+            if (which == 0) lib.buzzer(1);
+            if (which == 1) lib.clear_screen();
+            if (which == 2) lib.clear_to_end();
+          });
+          break;
+        }
+        default: {
+          std::string format;
+          for (int k = below(6); k >= 0; --k) format += pieces[below(std::size(pieces))];
+          const std::string text = args[below(std::size(args))];
+          const int number = below(200000) - 100000;
+          const int kind = below(3);
+          steps.emplace_back([=](platform::Library& lib) {
+            if (kind == 0) lib.print(format, number, text, number & 0xFF);
+            if (kind == 1) lib.print(format, text.c_str(), number);
+            if (kind == 2) lib.put_line(format);
+          });
         }
       }
-      EXPECT_EQ(screen->cursor_column(), from_stream.cursor_column()) << "script " << i;
-      EXPECT_EQ(screen->cursor_row(), from_stream.cursor_row()) << "script " << i;
-      EXPECT_EQ(screen->cursor_visible(), from_stream.cursor_visible()) << "script " << i;
-      EXPECT_EQ(screen->function_row_visible(), from_stream.function_row_visible()) << "script " << i;
-      EXPECT_EQ(screen->attribute(), from_stream.attribute()) << "script " << i;
-      EXPECT_EQ(screen->bells(), from_stream.bells()) << "script " << i;
     }
+    EXPECT_TRUE(direct_matches_stream([&](platform::Library& lib) {
+      for (const auto& step : steps) step(lib);
+    })) << "seed "
+        << seed;
   }
 }
