@@ -105,6 +105,12 @@ class ScreenModel {
   }
   void clear() { clear_screen(); }
   void clear_to_end() { clear_cells(cursor_column_, cursor_row_); }
+  // A run of plain cells (characters of one or two columns with their
+  // parts, and no attribute bits) written at the cursor in the current
+  // attribute, exactly as reading the run's text would write it. Only while
+  // plain_run_fits(): idle, and the run ends within the cursor's row.
+  [[nodiscard]] bool plain_run_fits(int columns) const { return idle() && cursor_column_ + columns <= kColumns; }
+  void write_plain_run(const packed_cell::Word* cells, int columns);
   // The cells as they are stored, row by row (packed_cell words).
   [[nodiscard]] const std::array<std::array<packed_cell::Word, kColumns>, kRows>& cell_words() const { return cells_; }
 

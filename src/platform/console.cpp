@@ -6,9 +6,12 @@
 // allocated.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "platform/library.hpp"
+#include "text/sjis.hpp"
 
 namespace zorka::platform {
 namespace {
@@ -52,14 +55,98 @@ void carry_out(machine::Machine& machine, const MakeSequence& sequence, const Di
   }
 }
 
+}  // namespace
+
+// The cells of texts printed lately. The game prints the same texts again and
+// again (its panels on every turn); a text that is plain (characters of one
+// or two columns only: no control, no escape, no cut pair) is turned into
+// cells once and then only copied, with the attribute of the moment. A text
+// is known by where it lies and its size, and its bytes are compared every
+// time, so a buffer that now holds other bytes is read afresh.
+struct PlainTextCache {
+  static constexpr std::size_t kMaxBytes = std::size_t{2} * machine::kColumns;
+  struct Entry {
+    const char* source = nullptr;
+    std::size_t size = 0;
+    bool format = false;  // read as a format's text: up to its first '%'
+    bool plain = false;
+    std::size_t taken = 0;  // bytes the reading takes
+    int columns = 0;
+    // Both written by fill() before they are read; left unset until then,
+    // so that making the cache costs little.
+    std::array<char, kMaxBytes> bytes;                                // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<machine::packed_cell::Word, machine::kColumns> cells;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  };
+  static constexpr int kIndexBits = 9;
+  std::array<Entry, std::size_t{1} << kIndexBits> entries;
+
+  // The entry of `text`, made now if it is not there; nullptr for a text
+  // too long to keep.
+  const Entry* find(std::string_view text, bool format) {
+    if (text.size() > kMaxBytes) return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    // Fibonacci hashing of the key: its top bits pick the entry.
+    const std::uint64_t key =
+        (std::uint64_t{address} ^ (std::uint64_t{text.size()} << 48) ^ (format ? 1ULL << 63 : 0)) *
+        0x9E3779B97F4A7C15ULL;
+    Entry& entry = entries[static_cast<std::size_t>(key >> (64 - kIndexBits))];
+    if (entry.source == text.data() && entry.size == text.size() && entry.format == format &&
+        std::memcmp(entry.bytes.data(), text.data(), text.size()) == 0) {
+      return &entry;
+    }
+    fill(entry, text, format);
+    return &entry;
+  }
+
+ private:
+  static void fill(Entry& entry, std::string_view text, bool format) {
+    using machine::Cell;
+    using machine::packed_cell::part_bits;
+    entry.source = text.data();
+    entry.size = text.size();
+    entry.format = format;
+    if (!text.empty()) std::memcpy(entry.bytes.data(), text.data(), text.size());
+    entry.plain = false;
+    int columns = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const auto b = static_cast<std::uint8_t>(text[at]);
+      if (format && b == '%') break;
+      if (sjis::is_lead_byte(b)) {
+        if (at + 1 >= text.size() || !sjis::is_trail_byte(static_cast<std::uint8_t>(text[at + 1]))) return;
+        if (columns + 2 > machine::kColumns) return;
+        const machine::packed_cell::Word bytes = b | machine::packed_cell::Word{static_cast<std::uint8_t>(text[at + 1])}
+                                                         << 8;
+        entry.cells[static_cast<std::size_t>(columns)] = part_bits(Cell::Part::left) | bytes;
+        entry.cells[static_cast<std::size_t>(columns) + 1] = part_bits(Cell::Part::right) | bytes;
+        columns += 2;
+        at += 2;
+        continue;
+      }
+      if (b < 0x20 || b == 0x7F || columns + 1 > machine::kColumns) return;  // a control (ESC, LF among them)
+      entry.cells[static_cast<std::size_t>(columns++)] = part_bits(Cell::Part::single) | b;
+      ++at;
+    }
+    entry.plain = true;
+    entry.taken = at;
+    entry.columns = columns;
+  }
+};
+
+Library::Library(machine::Machine& machine, machine::Driver& driver) : machine_(machine), driver_(driver) {}
+
+Library::~Library() = default;
+
+namespace {
+
 // One operation's text on its way to the screen. With nobody taking the
 // stream, every piece is read into the cells at once, straight from where it
 // lies; otherwise the bytes gather in the buffer and reach the listeners and
 // the cells as one run (a text longer than the buffer as several, in order).
 class RunWriter {
  public:
-  explicit RunWriter(machine::Machine& machine)
-      : machine_(machine), cells_(machine.screen.cells()), streaming_(machine.streaming()) {}
+  RunWriter(machine::Machine& machine, std::unique_ptr<PlainTextCache>& cache)
+      : machine_(machine), cells_(machine.screen.cells()), streaming_(machine.streaming()), cache_(cache) {}
   RunWriter(const RunWriter&) = delete;
   RunWriter& operator=(const RunWriter&) = delete;
   ~RunWriter() = default;
@@ -101,7 +188,13 @@ class RunWriter {
   // Text as standard output in text mode writes it: LF becomes CR LF.
   void text(std::string_view bytes) {
     if (!streaming_) {
-      if (!bytes.empty()) cells_.write_text(bytes);
+      if (bytes.empty()) return;
+      const PlainTextCache::Entry* plain = cached(bytes, false);
+      if (plain != nullptr && plain->taken == bytes.size()) {
+        cells_.write_plain_run(plain->cells.data(), plain->columns);
+      } else {
+        cells_.write_text(bytes);
+      }
       return;
     }
     for (;;) {
@@ -117,7 +210,14 @@ class RunWriter {
   // (npos: none).
   std::size_t format_text(std::string_view format) {
     if (!streaming_) {
-      const std::size_t taken = cells_.write_format_text(format);
+      const PlainTextCache::Entry* plain = cached(format, true);
+      std::size_t taken = 0;
+      if (plain != nullptr) {
+        cells_.write_plain_run(plain->cells.data(), plain->columns);
+        taken = plain->taken;
+      } else {
+        taken = cells_.write_format_text(format);
+      }
       return taken == format.size() ? std::string_view::npos : taken;
     }
     const std::size_t percent = format.find('%');
@@ -144,6 +244,14 @@ class RunWriter {
     for (; padding > 0; --padding) digits[--at] = ' ';
     raw(std::string_view(digits.data() + at, digits.size() - at));
   }
+  // The cache's plain entry for `text` when its cells can be written here
+  // and now, else nullptr.
+  const PlainTextCache::Entry* cached(std::string_view text, bool format) {
+    if (cache_ == nullptr) cache_.reset(new PlainTextCache);  // NOLINT(modernize-make-unique): no zeroing wanted
+    const PlainTextCache::Entry* entry = cache_->find(text, format);
+    if (entry == nullptr || !entry->plain || !cells_.plain_run_fits(entry->columns)) return nullptr;
+    return entry;
+  }
   void finish() {
     if (size_ > 0) {
       const std::string_view run(buffer_.data(), size_);
@@ -157,6 +265,7 @@ class RunWriter {
   machine::Machine& machine_;
   machine::ScreenModel& cells_;
   bool streaming_;
+  std::unique_ptr<PlainTextCache>& cache_;
   std::array<char, 256> buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled before it is read
   std::size_t size_ = 0;
 };
@@ -266,14 +375,14 @@ void Library::clear_to_end() {
 
 void Library::write_text(std::string_view bytes) {
   if (machine_.blind) return;
-  RunWriter out(machine_);
+  RunWriter out(machine_, text_cache_);
   out.text(bytes);
   out.finish();
 }
 
 void Library::put_line(std::string_view text) {
   if (machine_.blind) return;
-  RunWriter out(machine_);
+  RunWriter out(machine_, text_cache_);
   out.text(text);
   out.raw("\r\n");
   out.finish();
@@ -281,7 +390,7 @@ void Library::put_line(std::string_view text) {
 
 void Library::print_list(std::string_view format, const PrintArg* args, std::size_t count) {
   if (machine_.blind) return;
-  RunWriter out(machine_);
+  RunWriter out(machine_, text_cache_);
   std::size_t next = 0;
   while (!format.empty()) {
     const std::size_t percent = out.format_text(format);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "machine/machine.hpp"
@@ -38,9 +39,14 @@ struct ProgramExit {
   int status;
 };
 
+struct PlainTextCache;
+
 class Library {
  public:
-  Library(machine::Machine& machine, machine::Driver& driver) : machine_(machine), driver_(driver) {}
+  Library(machine::Machine& machine, machine::Driver& driver);
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  ~Library();
 
   // --- Console output ---
   std::int16_t locate(std::int16_t column, std::int16_t row);
@@ -98,6 +104,8 @@ class Library {
 
   machine::Machine& machine_;
   machine::Driver& driver_;
+  // The cells of the texts printed lately (console.cpp), made on first use.
+  std::unique_ptr<PlainTextCache> text_cache_;
   std::uint32_t random_state_ = 0;
   std::string_view space_prompt_;
   std::string_view return_prompt_;

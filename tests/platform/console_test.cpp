@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -276,6 +278,18 @@ TEST(Console, WithoutAStreamTheCellsAreThoseTheStreamWouldMake) {
         lib.print("\x1b[5;32m%d\x1b[0J", 42);
       },
       [](platform::Library& lib) {
+        // The same buffer printed again after its bytes changed.
+        std::array<char, 8> buffer = {'a', 'b', 'c', '\0'};
+        std::int16_t row = 3;
+        for (const char* next : {"abc", "x\x1b*", "x\x82\xa0", "\x82\xa0y", "abd"}) {
+          std::memcpy(buffer.data(), next, std::strlen(next) + 1);
+          lib.locate(77, row);
+          lib.print(std::string_view(buffer.data(), 3));
+          lib.print("%s", buffer.data());
+          row = static_cast<std::int16_t>(row + 2);
+        }
+      },
+      [](platform::Library& lib) {
         for (int i = 0; i < 30; ++i) lib.print("行%2dです\n"_sj, i);
         lib.locate(10, 10);
         lib.print("%s", std::string(600, 'x').c_str());
@@ -303,8 +317,12 @@ TEST(Console, WithoutAStreamRandomScriptsGiveTheScreenTheirStreamMakes) {
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     std::mt19937 random(seed);
     const auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    std::array<std::string, 6> formats;
+    for (std::string& format : formats) {
+      for (int k = below(6); k >= 0; --k) format += pieces[below(std::size(pieces))];
+    }
     std::vector<std::function<void(platform::Library&)>> steps;
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 60; ++step) {
       switch (below(9)) {
         case 0: {
           const auto column = static_cast<std::int16_t>(below(84) - 2);
@@ -340,12 +358,13 @@ TEST(Console, WithoutAStreamRandomScriptsGiveTheScreenTheirStreamMakes) {
           break;
         }
         default: {
-          std::string format;
-          for (int k = below(6); k >= 0; --k) format += pieces[below(std::size(pieces))];
-          const std::string text = args[below(std::size(args))];
+          // Formats from a small pool, so that the same text is printed
+          // again at other places and in other states.
+          const std::string& format = formats[below(std::size(formats))];
+          const std::string& text = args[below(std::size(args))];
           const int number = below(200000) - 100000;
           const int kind = below(3);
-          steps.emplace_back([=](platform::Library& lib) {
+          steps.emplace_back([&format, &text, number, kind](platform::Library& lib) {
             if (kind == 0) lib.print(format, number, text, number & 0xFF);
             if (kind == 1) lib.print(format, text.c_str(), number);
             if (kind == 2) lib.put_line(format);
