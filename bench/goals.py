@@ -53,13 +53,6 @@ class Figures:
             raise Missing(name)
         return float(run[field])
 
-    def ms(self, name: str) -> float:
-        run = self.benchmarks.get(name)
-        if run is None:
-            raise Missing(name)
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-        return self.figure(name) * scale
-
 
 @dataclass
 class Goal:
@@ -77,8 +70,9 @@ def at_least(value: float, limit: float, text: str) -> Tuple[str, Optional[bool]
 
 
 def game_vs_logic(f: Figures):
-    game, logic = f.ms("BM_HeadlessGame"), f.ms("BM_HeadlessGameLogicOnly")
-    return at_most(game / logic, 3.0, f"{game / logic:.2f}x ({game:.3f} ms against {logic:.3f} ms)")
+    ratio = f.figure("BM_HeadlessGameLogicOnly", "times_logic")
+    game, logic = f.figure("BM_HeadlessGameLogicOnly", "game_ms"), f.figure("BM_HeadlessGameLogicOnly", "logic_ms")
+    return at_most(ratio, 3.0, f"{ratio:.2f}x ({game:.3f} ms against {logic:.3f} ms, in turns)")
 
 
 def stream_process(f: Figures):
@@ -86,17 +80,14 @@ def stream_process(f: Figures):
     return (f"{ms:.2f} ms a game; no Python model in this repository, so the ratio cannot be measured here", None)
 
 
-def checking(name: str):
+def checking(name: str, what: str, limit: Optional[float] = 3.0):
     def measure(f: Figures):
-        checked, played = f.ms(name), f.ms("BM_HeadlessGame")
-        return at_most(checked / played, 3.0, f"{checked / played:.2f}x ({checked:.3f} ms against {played:.3f} ms)")
+        ratio = f.figure(name, "times_playing")
+        checked, played = f.figure(name, what + "_ms"), f.figure(name, "playing_ms")
+        text = f"{ratio:.2f}x ({checked:.3f} ms against {played:.3f} ms, in turns)"
+        return (text, None) if limit is None else at_most(ratio, limit, text)
 
     return measure
-
-
-def old_replays(f: Figures):
-    checked, played = f.ms("BM_ReplayedGameVersion1"), f.ms("BM_HeadlessGame")
-    return f"{checked / played:.1f}x ({checked:.2f} ms; version 1 recordings keep their byte-wise checksums)", None
 
 
 def startup(f: Figures):
@@ -135,9 +126,10 @@ def vector_vs_env(f: Figures):
 GOALS = [
     Goal("The long won game in process, against its logic alone", "at most 3x", game_vs_logic),
     Goal("The whole process with --stream, against the Python model", "at least 50x", stream_process),
-    Goal("Recording the game, against playing it", "at most 3x", checking("BM_RecordedGame")),
-    Goal("Replaying its recording, against playing it", "at most 3x", checking("BM_ReplayedGame")),
-    Goal("Replaying a version 1 recording, against playing", "(no goal)", old_replays),
+    Goal("Recording the game, against playing it", "at most 3x", checking("BM_RecordedGame", "recorded")),
+    Goal("Replaying its recording, against playing it", "at most 3x", checking("BM_ReplayedGame", "replayed")),
+    Goal("Replaying a version 1 recording, against playing", "(no goal)",
+         checking("BM_ReplayedGameVersion1", "replayed", None)),
     Goal("zorka --version, against nethack --version", "at most 1.3x", startup),
     Goal("Session steps per second on a long walk, one core", "at least 2,000,000", session_walk),
     Goal("One Env from Python, steps per second", "at least 300,000",

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/run_game.hpp"
+#include "in_turns.hpp"
 #include "long_game.hpp"
 
 namespace {
@@ -27,17 +28,17 @@ BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->Repor
 
 // The same game with nothing written to the console: what the game logic
 // alone costs, the floor that the game with its screen is measured against.
+// The two run in turns, so that their ratio holds on a shared machine.
 void BM_HeadlessGameLogicOnly(benchmark::State& state) {
   const zorka::bench::LongGame& game = zorka::bench::long_game();
-  for (auto _ : state) {
-    const int status = zorka::bench::play(game.seed, game.keys, nullptr, true);
-    if (status != game.status) state.SkipWithError("the game did not end as it did when recorded");
-    benchmark::DoNotOptimize(status);
-  }
-  state.counters["games_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  bool failed = false;
+  zorka::bench::in_turns(
+      state, "game", [&] { failed |= zorka::bench::play(game.seed, game.keys) != game.status; }, "logic",
+      [&] { failed |= zorka::bench::play(game.seed, game.keys, nullptr, true) != game.status; });
+  if (failed) state.SkipWithError("the game did not end as it did when recorded");
+  state.SetLabel("beside the game with its screen, medians");
 }
-BENCHMARK(BM_HeadlessGameLogicOnly)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessGameLogicOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The same game with the screen looked at whenever the game waits, as a bot
 // that reads the screen before each key does: the screen is then kept exact

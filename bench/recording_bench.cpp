@@ -16,6 +16,7 @@
 #include "app/replay/replay_check.hpp"
 #include "core/run_game.hpp"
 #include "frontend/headless/script_driver.hpp"
+#include "in_turns.hpp"
 #include "long_game.hpp"
 
 namespace {
@@ -72,38 +73,45 @@ app::Recording recording_in(const bench::LongGame& game, int version) {
   return recording;
 }
 
+// Each beside the game played alone, in turns.
 void BM_RecordedGame(benchmark::State& state) {
   const bench::LongGame& game = bench::long_game();
   std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string text = record(game);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
+  bench::in_turns(
+      state, "recorded",
+      [&] {
+        const std::string text = record(game);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+      },
+      "playing", [&] { benchmark::DoNotOptimize(bench::play(game.seed, game.keys)); });
   state.counters["recording_bytes"] = static_cast<double>(bytes);
-  state.SetLabel("in memory");
+  state.SetLabel("in memory, beside playing, medians");
 }
-BENCHMARK(BM_RecordedGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecordedGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void replay_bench(benchmark::State& state, int version) {
   const bench::LongGame& game = bench::long_game();
   const app::Recording recording = recording_in(game, version);
-  for (auto _ : state) {
-    machine::Machine machine;
-    machine.clock.seconds = recording.seed;
-    headless::ScriptDriver driver(app::recorded_keys(recording));
-    GameRun run(machine, driver);
-    app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
-    const int played = run.run();
-    const int status = checker.finish(run.ended(), played);
-    if (status != game.status) state.SkipWithError("the replay disagreed with its recording");
-    benchmark::DoNotOptimize(status);
-  }
-  state.SetLabel("version " + std::to_string(version));
+  bool failed = false;
+  bench::in_turns(
+      state, "replayed",
+      [&] {
+        machine::Machine machine;
+        machine.clock.seconds = recording.seed;
+        headless::ScriptDriver driver(app::recorded_keys(recording));
+        GameRun run(machine, driver);
+        app::ReplayChecker checker(recording, run.game, [&driver] { return driver.taken(); });
+        const int played = run.run();
+        failed |= checker.finish(run.ended(), played) != game.status;
+      },
+      "playing", [&] { benchmark::DoNotOptimize(bench::play(game.seed, game.keys)); });
+  if (failed) state.SkipWithError("the replay disagreed with its recording");
+  state.SetLabel("version " + std::to_string(version) + ", beside playing, medians");
 }
 void BM_ReplayedGame(benchmark::State& state) { replay_bench(state, app::kRecordingVersion); }
 void BM_ReplayedGameVersion1(benchmark::State& state) { replay_bench(state, 1); }
-BENCHMARK(BM_ReplayedGame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReplayedGameVersion1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplayedGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ReplayedGameVersion1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
