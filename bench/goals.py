@@ -114,12 +114,13 @@ def session_walk(f: Figures):
 
 
 def vector_vs_env(f: Figures):
+    # Both measured in turns: the ratio is the median of the rounds' ratios.
+    ratio, best = f.figure("vector_env_15_ratio"), f.figure("vector_env_15_best_ratio")
     vector, single = f.figure("vector_env_15_steps_per_s"), f.figure("env_steps_per_s")
-    best = f.figure("vector_env_15_best_steps_per_s")
     threads = f.figure("vector_env_15_best_threads")
     load = f.figure("load_average")
-    return at_least(vector / single, 10.0,
-                    f"{vector / single:.1f}x ({vector:,.0f} against {single:,.0f} steps/s; best {best / single:.1f}x "
+    return at_least(ratio, 10.0,
+                    f"{ratio:.1f}x ({vector:,.0f} against {single:,.0f} steps/s; best {best:.1f}x "
                     f"with {threads:.0f} threads; load average {load:.1f})")
 
 

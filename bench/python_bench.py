@@ -15,6 +15,7 @@ times one Env.
 import json
 import os
 import random
+import statistics
 import sys
 import time
 
@@ -59,6 +60,16 @@ def vector_env(n, seconds, threads=None):
     return steps / (time.perf_counter() - start)
 
 
+def in_turns(rounds, *measures):
+    """Each measure run once a round, in turns, so that a change of the
+    machine's load falls on all alike; the median of each, and of the ratio
+    of each to the first within its round."""
+    runs = [[m() for m in measures] for _ in range(rounds)]
+    medians = [statistics.median(r[i] for r in runs) for i in range(len(measures))]
+    ratios = [statistics.median(r[i] / r[0] for r in runs) for i in range(len(measures))]
+    return medians, ratios
+
+
 def main():
     args = sys.argv[1:]
     out = None
@@ -68,24 +79,27 @@ def main():
         del args[at:at + 2]
     seconds = float(args[0]) if args else 2.0
     cores = os.cpu_count() or 1
-    single = max(one_env(seconds) for _ in range(3))
-    vector = max(vector_env(15, seconds) for _ in range(3))
+    slice_seconds = seconds / 4
+    thread_counts = (1, 3, 14)
+    (single, vector, *fewer), (_, ratio, *fewer_ratios) = in_turns(
+        7, lambda: one_env(slice_seconds), lambda: vector_env(15, slice_seconds),
+        *[lambda t=t: vector_env(15, slice_seconds, t) for t in thread_counts])
     load = os.getloadavg()[0]
-    print(f"python Env:            {single:12,.0f} steps/s   (goal >= 300,000)")
-    print(f"python VectorEnv(15):  {vector:12,.0f} steps/s   {vector / single:.1f} x one Env "
+    default_threads = zorka.VectorEnv(15).threads
+    print(f"python Env:            {single:12,.0f} steps/s   (goal >= 300,000; medians of 7, measured in turns)")
+    print(f"python VectorEnv(15):  {vector:12,.0f} steps/s   {ratio:.1f} x one Env with {default_threads} threads "
           f"(goal >= 10 x on 15 cores; this machine has {cores}, load average {load:.1f})")
     # On a machine that other work keeps busy, fewer threads than games do better.
-    best, best_threads = vector, zorka.VectorEnv(15).threads
-    for threads in (1, 3, 7):
-        rate = max(vector_env(15, seconds / 2, threads) for _ in range(2))
-        print(f"  VectorEnv(15, threads={threads}): {rate:12,.0f} steps/s   {rate / single:.1f} x one Env")
-        if rate > best:
-            best, best_threads = rate, threads
+    best, best_ratio, best_threads = vector, ratio, default_threads
+    for threads, rate, rate_ratio in zip(thread_counts, fewer, fewer_ratios):
+        print(f"  VectorEnv(15, threads={threads}): {rate:12,.0f} steps/s   {rate_ratio:.1f} x one Env")
+        if rate_ratio > best_ratio:
+            best, best_ratio, best_threads = rate, rate_ratio, threads
     if out:
         with open(out, "w", encoding="utf-8") as f:
-            json.dump({"env_steps_per_s": single, "vector_env_15_steps_per_s": vector,
-                       "vector_env_15_best_steps_per_s": best, "vector_env_15_best_threads": best_threads,
-                       "load_average": load, "cores": cores}, f)
+            json.dump({"env_steps_per_s": single, "vector_env_15_steps_per_s": vector, "vector_env_15_ratio": ratio,
+                       "vector_env_15_best_steps_per_s": best, "vector_env_15_best_ratio": best_ratio,
+                       "vector_env_15_best_threads": best_threads, "load_average": load, "cores": cores}, f)
 
 
 if __name__ == "__main__":

@@ -244,12 +244,16 @@ class Env {
   long long steps_ = 0;
 };
 
-// Threads besides the caller's: one per game up to one per core.
+// Threads besides the caller's: one for every two games, up to one per two
+// cores. A step is so short that a thread per game spends more on handing
+// the batch over than it saves (measured: 15 games step faster on 8 threads
+// than on 15, and on a busy machine far faster).
 std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
   if (asked) return *asked;
   const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-  return std::min(games, cores) - 1;
+  const std::size_t participants = (std::min(games, cores) + 1) / 2;
+  return participants - 1;
 }
 
 // The stacked arrays of a vector of games, shared with the NumPy arrays over
