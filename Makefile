@@ -15,7 +15,7 @@ endif
 PREFIX ?= /usr/local
 DEPS := bash tools/deps
 
-.PHONY: all build run test check sanitize clean install uninstall fuzz bench lint format web serve-web \
+.PHONY: all build run test check sanitize clean install uninstall fuzz bench lint format web serve-web python \
 	deps-game deps-test configure test-report
 
 all: build
@@ -84,10 +84,16 @@ test-report:
 	elif [ -f $(BUILD)/ctest-results.xml ]; then python3 tools/skipped_tests.py $(BUILD)/ctest-results.xml; fi; \
 	exit $$status
 
+# The Python module (import zorka) in $(BUILD)/python: PYTHONPATH=$(BUILD)/python.
+python: deps-test
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorka_python
+
 # Installs what the build made (configuring one first if there is none):
-# only the game is compiled for it.
+# only what it installs is compiled for it (the game, its icons, the Python
+# module where it is built).
 install: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target zorka
+	cmake --build $(BUILD) -j $(JOBS) --target zorka_install_parts
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:

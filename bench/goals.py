@@ -106,6 +106,24 @@ def named_at_least(name: str, limit: float, unit: str):
     return measure
 
 
+def session_walk(f: Figures):
+    # The step with its observation looked at, as a bot does; the step alone beside it.
+    looking = f.figure("BM_SessionLongWalkLooking", "steps_per_s")
+    alone = f.figure("BM_SessionLongWalk", "steps_per_s")
+    return at_least(looking, 2e6, f"{looking:,.0f} steps/s with the screen read each step, {alone:,.0f} without")
+
+
+def vector_vs_env(f: Figures):
+    # Both measured in turns: the ratio is the median of the rounds' ratios.
+    ratio, best = f.figure("vector_env_15_ratio"), f.figure("vector_env_15_best_ratio")
+    vector, single = f.figure("vector_env_15_steps_per_s"), f.figure("env_steps_per_s")
+    threads = f.figure("vector_env_15_best_threads")
+    load = f.figure("load_average")
+    return at_least(ratio, 10.0,
+                    f"{ratio:.1f}x ({vector:,.0f} against {single:,.0f} steps/s; best {best:.1f}x "
+                    f"with {threads:.0f} threads; load average {load:.1f})")
+
+
 GOALS = [
     Goal("The long won game in process, against its logic alone", "at most 3x", game_vs_logic),
     Goal("The whole process with --stream, against the Python model", "at least 50x", stream_process),
@@ -114,10 +132,10 @@ GOALS = [
     Goal("Replaying a version 1 recording, against playing", "(no goal)",
          checking("BM_ReplayedGameVersion1", "replayed", None)),
     Goal("zorka --version, against nethack --version", "at most 1.3x", startup),
-    # The stepping session and the Python module add their goals here, from
-    # their own benchmarks or a JSON object of named figures, e.g.:
-    #   Goal("Session steps per second on a long walk", "at least 2,000,000",
-    #        named_at_least("session_steps_per_s", 2e6, "steps/s")),
+    Goal("Session steps per second on a long walk, one core", "at least 2,000,000", session_walk),
+    Goal("One Env from Python, steps per second", "at least 300,000",
+         named_at_least("env_steps_per_s", 3e5, "steps/s")),
+    Goal("VectorEnv(15) against one Env", "at least 10x", vector_vs_env),
 ]
 
 

@@ -28,6 +28,8 @@ LAYERS = {
     "terminal": (["frontend/terminal"], ["live", "shared", "machine", "text"]),
     "window": (["frontend/window"], ["live", "shared", "machine", "text"]),
     "web": (["frontend/web"], ["live", "shared", "machine", "text"]),
+    # A session runs the game for bots, recording it as the app does.
+    "session": (["session"], ["app", "game", "library", "machine", "text", "live"]),
     "app": (["app"], ["game", "library", "machine", "text", "live", "shared", "headless", "terminal", "window",
                       "web"]),
 }

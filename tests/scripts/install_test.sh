@@ -59,6 +59,15 @@ expected[usr/share/icons/hicolor/scalable/apps/zorka.svg]=""
 if [[ -e $build/libzorka_window.a ]]; then
   expected[usr/share/applications/zorka-window.desktop]=data/zorka-window.desktop
 fi
+# A build with the Python module installs its package beside Python's own.
+python_dir=$(sed -n 's/^-- Python module: .* installed in //p' "$tmp/install.log")
+python_exe=$(sed -n 's/^-- Python module: \([^ ]*\) .*/\1/p' "$tmp/install.log")
+if [[ -n $python_dir ]]; then
+  extension=$("$python_exe" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  expected[usr/$python_dir/zorka/__init__.py]=python/zorka/__init__.py
+  expected[usr/$python_dir/zorka/gym_env.py]=python/zorka/gym_env.py
+  expected[usr/$python_dir/zorka/_zorka$extension]=""
+fi
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/installed"
 printf '%s\n' "${!expected[@]}" | sort >"$tmp/expected"
 if ! diff -u --label expected --label installed "$tmp/expected" "$tmp/installed" >"$tmp/diff"; then
@@ -73,6 +82,12 @@ done
 # The manifest records the paths under the prefix, without DESTDIR.
 sed "s|^$prefix/|usr/|" "$build/install_manifest.txt" | sort >"$tmp/manifest"
 cmp -s "$tmp/manifest" "$tmp/expected" || fail "install_manifest.txt does not list the installed files: $(cat "$build/install_manifest.txt")"
+
+# --- the installed package imports and plays -----------------------------------
+if [[ -n $python_dir ]]; then
+  PYTHONPATH=$root/usr/$python_dir "$python_exe" -c 'import zorka; obs, info = zorka.Env(seed=1).reset(); assert info["phase"] == "title"' \
+    || fail "the installed Python package does not import and play"
+fi
 
 # --- the installed binary runs -----------------------------------------------
 installed=$root/usr/bin/zorka

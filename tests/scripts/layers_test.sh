@@ -22,6 +22,7 @@ plants=(
   "frontend/live/live_driver.cpp|frontend/terminal/key_decoder.hpp"
   "frontend/terminal/key_decoder.cpp|frontend/headless/script_driver.hpp"
   "frontend/shared/pixel_screen.cpp|app/command_line.hpp"
+  "app/command_line.cpp|session/session.hpp"
 )
 for plant in "${plants[@]}"; do
   file=${plant%%|*} include=${plant#*|}

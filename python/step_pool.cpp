@@ -1,0 +1,112 @@
+#include "step_pool.hpp"
+
+#include <chrono>
+#include <utility>
+
+namespace zorka::python {
+namespace {
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+StepPool::StepPool(std::size_t tasks, std::size_t threads)
+    : tasks_(tasks), threads_(threads), slots_(std::make_unique<Slot[]>(tasks)) {
+  workers_.reserve(threads);
+  for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this, i] { work(i + 1); });
+}
+
+StepPool::~StepPool() {
+  stopping_.store(true);
+  batch_.fetch_add(1);
+  wake_.fetch_add(1);
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void StepPool::take_tasks(std::uint64_t batch, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i < last; ++i) {
+    Slot& slot = slots_[i];
+    std::uint64_t claimed = slot.claimed.load(std::memory_order_relaxed);
+    // A slot holds the last batch it was claimed in: below `batch`, it is
+    // free. A thread late for an earlier batch finds every slot claimed,
+    // because no batch starts before all tasks of the one before are done.
+    if (claimed >= batch ||
+        !slot.claimed.compare_exchange_strong(claimed, batch, std::memory_order_acquire, std::memory_order_relaxed)) {
+      continue;
+    }
+    try {
+      (*task_)(i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+    slot.done.store(batch, std::memory_order_release);
+  }
+}
+
+void StepPool::work(std::size_t worker) {
+  const std::size_t first = share_begin(worker);
+  const std::size_t last = share_begin(worker + 1);
+  std::uint64_t seen = 0;
+  for (;;) {
+    // Spin a while for the next batch, then sleep until it comes.
+    const auto spin_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    std::uint64_t now = batch_.load(std::memory_order_acquire);
+    for (int i = 0; now == seen; ++i) {
+      relax();
+      if ((i & 255) == 255 && std::chrono::steady_clock::now() > spin_until) {
+        const std::uint32_t asleep_at = wake_.load();
+        sleeping_.fetch_add(1);
+        // Counted as asleep before the last look: a batch started after it
+        // bumps `wake_`, so the wait returns at once.
+        if (batch_.load() == seen) wake_.wait(asleep_at);
+        sleeping_.fetch_sub(1);
+      }
+      now = batch_.load(std::memory_order_acquire);
+    }
+    seen = now;
+    if (stopping_.load()) return;
+    take_tasks(now, first, last);
+  }
+}
+
+void StepPool::run(const std::function<void(std::size_t)>& task) {
+  // No task of the last batch is running now: all were done.
+  task_ = &task;
+  const std::uint64_t batch = batch_.load(std::memory_order_relaxed) + 1;
+  batch_.store(batch, std::memory_order_seq_cst);
+  if (sleeping_.load(std::memory_order_seq_cst) != 0) {
+    wake_.fetch_add(1);
+    wake_.notify_all();
+  }
+  take_tasks(batch, 0, share_begin(1));
+  // The other shares, taken over when they are late.
+  const auto late = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
+  bool taken_over = false;
+  for (std::size_t i = share_begin(1); i < tasks_; ++i) {
+    for (int spins = 0; slots_[i].done.load(std::memory_order_acquire) != batch; ++spins) {
+      relax();
+      if (!taken_over && (spins & 63) == 63 && std::chrono::steady_clock::now() > late) {
+        take_tasks(batch, i, tasks_);
+        taken_over = true;
+      }
+    }
+  }
+  if (failure_) {
+    std::exception_ptr failure;
+    {
+      const std::lock_guard<std::mutex> lock(failure_mutex_);
+      failure = std::exchange(failure_, nullptr);
+    }
+    std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace zorka::python

@@ -1,0 +1,490 @@
+// zorka._zorka: the game's sessions for Python, in the shape of Gymnasium's
+// environments. The observations are NumPy arrays over the session's own
+// buffers (no copy); one Env steps one game, a VectorEnv steps many on a
+// pool of threads with the interpreter's lock let go.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "session/session.hpp"
+#include "step_pool.hpp"
+
+namespace py = pybind11;
+namespace zs = zorka::session;
+
+namespace {
+
+// The small set of keys the game understands, in action order.
+constexpr std::string_view kKeys = " \r0123456789PUYN";
+constexpr int kCells = zs::kColumns * zs::kRows;
+
+zs::Language language_of(const std::string& code) {
+  if (code == "ja") return zs::Language::ja;
+  if (code == "en") return zs::Language::en;
+  throw py::value_error("lang must be \"ja\" or \"en\", not \"" + code + "\"");
+}
+
+std::uint8_t seed_of(long long seed) {
+  if (seed < 0 || seed > 255) {
+    throw py::value_error("seed must be 0..255 (it picks the maze), not " + std::to_string(seed));
+  }
+  return static_cast<std::uint8_t>(seed);
+}
+
+// An action: an index into the key set, or one raw key byte (bytes or str).
+std::uint8_t key_of(const py::handle& action) {
+  if (py::isinstance<py::bytes>(action)) {
+    const std::string bytes = action.cast<std::string>();
+    if (bytes.size() != 1) throw py::value_error("a raw key is one byte, not " + std::to_string(bytes.size()));
+    return static_cast<std::uint8_t>(bytes[0]);
+  }
+  if (py::isinstance<py::str>(action)) {
+    const std::string text = action.cast<std::string>();
+    if (text.size() != 1) throw py::value_error("a raw key is one ASCII character");
+    return static_cast<std::uint8_t>(text[0]);
+  }
+  if (PyIndex_Check(action.ptr()) == 0) {
+    throw py::type_error("an action is a key index (an int) or a raw key (bytes), not " +
+                         py::str(py::type::of(action)).cast<std::string>());
+  }
+  const long long index = py::int_(py::reinterpret_borrow<py::object>(action)).cast<long long>();
+  if (index < 0 || index >= static_cast<long long>(kKeys.size())) {
+    throw py::value_error("action " + std::to_string(index) + " is not in 0.." + std::to_string(kKeys.size() - 1) +
+                          " (give bytes for a raw key)");
+  }
+  return static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(index)]);
+}
+
+// One game and the buffers its observation lives in.
+struct Episode {
+  explicit Episode(const zs::Options& options) : session(options) { refresh(); }
+  void refresh() {
+    const zs::Cursor c = session.cursor();
+    cursor = {c.column, c.row, static_cast<std::int16_t>(c.visible)};
+    bells = session.bells();
+    outcome = session.outcome();
+  }
+  // The default reward: +1 for the step that wins, -1 for the one that
+  // loses, else 0.
+  double step(std::uint8_t key) {
+    const zs::Outcome before = outcome;
+    session.step(key);
+    refresh();
+    if (outcome == before) return 0.0;
+    return outcome == zs::Outcome::victory ? 1.0 : outcome == zs::Outcome::death ? -1.0 : 0.0;
+  }
+  zs::Session session;
+  std::array<std::int16_t, 3> cursor{};
+  std::uint32_t bells = 0;
+  zs::Outcome outcome = zs::Outcome::none;
+};
+
+// Names, made once: every info dict shares them.
+struct Names {
+  std::array<py::str, 5> phase{py::str("title"), py::str("prologue"), py::str("maze"), py::str("battle"),
+                               py::str("ended")};
+  std::array<py::str, 3> outcome{py::str("none"), py::str("victory"), py::str("death")};
+  std::array<py::str, 3> wait{py::str("read"), py::str("prompt"), py::str("end")};
+  py::str k_phase{"phase"}, k_outcome{"outcome"}, k_wait{"wait"}, k_steps{"steps"};
+  py::str k_cells{"cells"}, k_cursor{"cursor"}, k_bells{"bells"};
+};
+Names& names() {
+  static Names* n = new Names();  // lives as long as the interpreter
+  return *n;
+}
+
+py::dict info_of(const zs::Session& s) {
+  Names& n = names();
+  py::dict info;
+  info[n.k_phase] = n.phase[static_cast<std::size_t>(s.phase())];
+  info[n.k_outcome] = n.outcome[static_cast<std::size_t>(s.outcome())];
+  info[n.k_wait] = n.wait[static_cast<std::size_t>(s.waiting())];
+  return info;
+}
+
+py::dict summary_of(const zs::Session& session) {
+  const zs::Summary s = session.summary();
+  py::dict d;
+  d["phase"] = std::string(zs::phase_name(s.phase));
+  d["outcome"] = std::string(zs::outcome_name(s.outcome));
+  d["wait"] = std::string(zs::wait_name(s.wait));
+  d["seed"] = s.seed;
+  d["steps"] = s.steps;
+  d["hp"] = s.hp;
+  d["hp_max"] = s.hp_max;
+  d["attack"] = s.attack;
+  d["defend"] = s.defend;
+  d["iq"] = s.iq;
+  d["level"] = s.level;
+  d["exp"] = s.exp;
+  d["intellect"] = s.intellect;
+  d["stamina"] = s.stamina;
+  d["fortune"] = s.fortune;
+  d["x"] = s.x;
+  d["y"] = s.y;
+  d["potions"] = s.potions;
+  d["weapon"] = s.weapon;
+  d["weapon_name"] = session.weapon_name();
+  d["armor"] = s.armor;
+  d["armor_name"] = session.armor_name();
+  d["doping"] = s.doping;
+  d["scouter"] = s.scouter;
+  d["charm"] = s.charm;
+  d["monster"] = s.monster;
+  d["monster_hp"] = s.monster_hp;
+  d["monster_hp_max"] = s.monster_hp_max;
+  return d;
+}
+
+// An array over memory that `owner` keeps alive.
+template <class T>
+py::array_t<T> view(std::vector<py::ssize_t> shape, const T* data, const std::shared_ptr<void>& owner) {
+  auto* keep = new std::shared_ptr<void>(owner);
+  py::capsule base(keep, [](void* p) { delete static_cast<std::shared_ptr<void>*>(p); });
+  py::array_t<T> array(std::move(shape), data, base);
+  // Read-only: the game writes these, the caller reads them.
+  py::detail::array_proxy(array.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+  return array;
+}
+
+// Picks the mazes of resets that name none: from the seed given at first,
+// else from the system's entropy.
+class SeedSource {
+ public:
+  explicit SeedSource(std::optional<long long> seed) {
+    if (seed) {
+      first_ = seed_of(*seed);
+      generator_.seed(static_cast<std::uint32_t>(*seed));
+    } else {
+      generator_.seed(std::random_device{}());
+    }
+  }
+  std::uint8_t next(std::optional<long long> asked) {
+    if (asked) {
+      first_.reset();
+      return seed_of(*asked);
+    }
+    if (first_) return *std::exchange(first_, std::nullopt);
+    return static_cast<std::uint8_t>(generator_() & 0xFF);
+  }
+
+ private:
+  std::optional<std::uint8_t> first_;
+  std::mt19937 generator_;
+};
+
+std::string record_path_of(const std::optional<py::dict>& options) {
+  if (!options || !options->contains("record")) return {};
+  return py::str((*options)["record"]).cast<std::string>();
+}
+
+class Env {
+ public:
+  Env(std::optional<long long> seed, const std::string& lang, std::optional<long long> max_steps, py::object reward)
+      : seeds_(seed), language_(language_of(lang)), max_steps_(max_steps.value_or(0)), reward_(std::move(reward)) {
+    if (max_steps && *max_steps < 1) throw py::value_error("max_steps must be at least 1");
+  }
+
+  py::tuple reset(std::optional<long long> seed, const std::optional<py::dict>& options) {
+    zs::Options o;
+    o.seed = seeds_.next(seed);
+    o.language = language_;
+    o.record_path = record_path_of(options);
+    // The old game goes first, so that its recording is complete before a
+    // new one may take the same name.
+    episode_.reset();
+    obs_ = py::dict();
+    episode_ = std::make_shared<Episode>(o);
+    const std::shared_ptr<void> owner = episode_;
+    Names& n = names();
+    obs_[n.k_cells] = view<std::uint32_t>({zs::kRows, zs::kColumns}, episode_->session.cells(), owner);
+    obs_[n.k_cursor] = view<std::int16_t>({3}, episode_->cursor.data(), owner);
+    obs_[n.k_bells] = view<std::uint32_t>({}, &episode_->bells, owner);
+    steps_ = 0;
+    return py::make_tuple(obs_, info_of(episode_->session));
+  }
+
+  py::tuple step(const py::handle& action) {
+    Episode& e = episode();
+    if (e.session.ended()) throw std::logic_error("the game has ended: call reset()");
+    const std::uint8_t key = key_of(action);
+    double reward = e.step(key);
+    (void)e.session.cells();  // the buffers the arrays show, brought up to date
+    ++steps_;
+    const bool terminated = e.session.ended();
+    const bool truncated = !terminated && max_steps_ != 0 && steps_ >= max_steps_;
+    py::dict info = info_of(e.session);
+    if (!reward_.is_none()) reward = reward_(this_object(), info).cast<double>();
+    return py::make_tuple(obs_, reward, terminated, truncated, std::move(info));
+  }
+
+  Episode& episode() const {
+    if (!episode_) throw std::logic_error("call reset() first");
+    return *episode_;
+  }
+  py::object this_object() const { return py::cast(this, py::return_value_policy::reference); }
+
+  SeedSource seeds_;
+  zs::Language language_;
+  long long max_steps_;
+  py::object reward_;
+  std::shared_ptr<Episode> episode_;
+  py::dict obs_;
+  long long steps_ = 0;
+};
+
+// Threads besides the caller's: one for every two games, up to one per two
+// cores. A step is so short that a thread per game spends more on handing
+// the batch over than it saves (measured: 15 games step faster on 8 threads
+// than on 15, and on a busy machine far faster).
+std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
+  if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
+  if (asked) return *asked;
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t participants = (std::min(games, cores) + 1) / 2;
+  return participants - 1;
+}
+
+// The stacked arrays of a vector of games, shared with the NumPy arrays over
+// them, so that arrays a caller kept stay valid after the VectorEnv is gone.
+struct Stacked {
+  explicit Stacked(std::size_t n)
+      : cells(n * kCells),
+        cursor(n * 3),
+        bells(n),
+        reward(n),
+        terminated(n),
+        truncated(n),
+        phase(n),
+        outcome(n),
+        wait(n) {}
+  std::vector<zs::CellWord> cells;
+  std::vector<std::int16_t> cursor;
+  std::vector<std::uint32_t> bells;
+  std::vector<double> reward;
+  std::vector<std::uint8_t> terminated;  // as NumPy's bool
+  std::vector<std::uint8_t> truncated;
+  std::vector<std::int8_t> phase;  // indices into zorka.PHASES, OUTCOMES, WAITS
+  std::vector<std::int8_t> outcome;
+  std::vector<std::int8_t> wait;
+};
+
+template <class T>
+py::array stacked_view(std::vector<py::ssize_t> shape, const T* data, const std::shared_ptr<void>& owner,
+                       py::dtype dtype = py::dtype::of<T>()) {
+  auto* keep = new std::shared_ptr<void>(owner);
+  py::capsule base(keep, [](void* p) { delete static_cast<std::shared_ptr<void>*>(p); });
+  py::array array(std::move(dtype), std::move(shape), {}, data, base);
+  py::detail::array_proxy(array.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+  return array;
+}
+
+class VectorEnv {
+ public:
+  VectorEnv(std::size_t n, std::optional<long long> seed, const std::string& lang, std::optional<long long> max_steps,
+            std::optional<std::size_t> threads)
+      : n_(n),
+        language_(language_of(lang)),
+        max_steps_(max_steps.value_or(0)),
+        first_seed_(seed),
+        seeds_(seed),
+        pool_(n, pool_threads(n, threads)),
+        episodes_(n),
+        steps_(n, 0),
+        reseeds_(n),
+        keys_(n),
+        out_(std::make_shared<Stacked>(n)) {
+    if (max_steps && *max_steps < 1) throw py::value_error("max_steps must be at least 1");
+    // The arrays are made once; each step overwrites what they show.
+    const std::shared_ptr<void> owner = out_;
+    const auto rows = static_cast<py::ssize_t>(n);
+    Names& names_ = names();
+    obs_[names_.k_cells] = stacked_view<std::uint32_t>({rows, zs::kRows, zs::kColumns}, out_->cells.data(), owner);
+    obs_[names_.k_cursor] = stacked_view<std::int16_t>({rows, 3}, out_->cursor.data(), owner);
+    obs_[names_.k_bells] = stacked_view<std::uint32_t>({rows}, out_->bells.data(), owner);
+    reward_ = stacked_view<double>({rows}, out_->reward.data(), owner);
+    terminated_ = stacked_view<std::uint8_t>({rows}, out_->terminated.data(), owner, py::dtype("bool"));
+    truncated_ = stacked_view<std::uint8_t>({rows}, out_->truncated.data(), owner, py::dtype("bool"));
+    info_[names_.k_phase] = stacked_view<std::int8_t>({rows}, out_->phase.data(), owner);
+    info_[names_.k_outcome] = stacked_view<std::int8_t>({rows}, out_->outcome.data(), owner);
+    info_[names_.k_wait] = stacked_view<std::int8_t>({rows}, out_->wait.data(), owner);
+  }
+
+  py::tuple reset(std::optional<long long> seed) {
+    // Mazes seed, seed + 1, ... (mod 256) when given (the first reset takes
+    // the VectorEnv's own seed), else each from the seed source.
+    if (!seed) seed = first_seed_;
+    first_seed_.reset();
+    for (std::size_t i = 0; i < n_; ++i) {
+      reseeds_[i] = seed ? seed_of((*seed + static_cast<long long>(i)) & 0xFF) : seeds_.next(std::nullopt);
+    }
+    {
+      py::gil_scoped_release unlocked;
+      pool_.run([this](std::size_t i) { start(i); });
+    }
+    return py::make_tuple(obs_, info_);
+  }
+
+  // One action per game (a sequence or an array of key indices, or raw
+  // keys as bytes). A game that ended at the last step is started again
+  // instead, its action unused, as Gymnasium's next-step autoreset does.
+  py::tuple step(const py::object& actions) {
+    if (!episodes_[0]) throw std::logic_error("call reset() first");
+    read_actions(actions);
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (out_->terminated[i] != 0 || out_->truncated[i] != 0) reseeds_[i] = seeds_.next(std::nullopt);
+    }
+    {
+      py::gil_scoped_release unlocked;
+      pool_.run([this](std::size_t i) { step_one(i); });
+    }
+    return py::make_tuple(obs_, reward_, terminated_, truncated_, info_);
+  }
+
+  py::dict summary(std::size_t i) const { return summary_of(at(i).session); }
+  std::string screen_text(std::size_t i) const { return at(i).session.screen_text(); }
+  py::bytes keys_taken(std::size_t i) const { return py::bytes(at(i).session.keys_taken()); }
+  [[nodiscard]] std::size_t threads() const { return pool_.threads(); }
+
+  std::size_t n_;
+
+ private:
+  const Episode& at(std::size_t i) const {
+    if (i >= n_) throw py::index_error("no game " + std::to_string(i));
+    if (!episodes_[i]) throw std::logic_error("call reset() first");
+    return *episodes_[i];
+  }
+
+  void read_actions(const py::object& actions) {
+    // An integer array in one go, without a Python object per game.
+    if (py::isinstance<py::array>(actions)) {
+      const auto array = py::reinterpret_borrow<py::array>(actions);
+      const char kind = array.dtype().kind();
+      if (kind != 'i' && kind != 'u') throw py::value_error("an array of actions must hold integers");
+      const auto indices = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(actions);
+      if (!indices || indices.ndim() != 1) throw py::value_error("an array of actions must be one-dimensional");
+      if (static_cast<std::size_t>(indices.shape(0)) != n_) throw py::value_error(count_message());
+      const std::int64_t* data = indices.data();
+      for (std::size_t i = 0; i < n_; ++i) {
+        if (data[i] < 0 || data[i] >= static_cast<std::int64_t>(kKeys.size())) {
+          throw py::value_error("action " + std::to_string(data[i]) + " is not in 0.." +
+                                std::to_string(kKeys.size() - 1));
+        }
+        keys_[i] = static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(data[i])]);
+      }
+      return;
+    }
+    const py::sequence list = py::reinterpret_borrow<py::sequence>(actions);
+    if (static_cast<std::size_t>(py::len(list)) != n_) throw py::value_error(count_message());
+    for (std::size_t i = 0; i < n_; ++i) keys_[i] = key_of(list[i]);
+  }
+  std::string count_message() const { return "step needs " + std::to_string(n_) + " actions"; }
+
+  zs::Options options(std::uint8_t seed) const {
+    zs::Options o;
+    o.seed = seed;
+    o.language = language_;
+    return o;
+  }
+
+  void start(std::size_t i) {
+    episodes_[i].reset();
+    episodes_[i] = std::make_unique<Episode>(options(reseeds_[i]));
+    steps_[i] = 0;
+    out_->reward[i] = 0;
+    out_->terminated[i] = 0;
+    out_->truncated[i] = 0;
+    copy_out(i);
+  }
+
+  void step_one(std::size_t i) {
+    if (out_->terminated[i] != 0 || out_->truncated[i] != 0) {
+      start(i);
+      return;
+    }
+    Episode& e = *episodes_[i];
+    out_->reward[i] = e.step(keys_[i]);
+    ++steps_[i];
+    const bool ended = e.session.ended();
+    out_->terminated[i] = ended ? 1 : 0;
+    out_->truncated[i] = !ended && max_steps_ != 0 && steps_[i] >= max_steps_ ? 1 : 0;
+    copy_out(i);
+  }
+
+  void copy_out(std::size_t i) {
+    const Episode& e = *episodes_[i];
+    std::memcpy(&out_->cells[i * kCells], e.session.cells(), sizeof(zs::CellWord) * kCells);
+    std::memcpy(&out_->cursor[i * 3], e.cursor.data(), sizeof(std::int16_t) * 3);
+    out_->bells[i] = e.bells;
+    out_->phase[i] = static_cast<std::int8_t>(e.session.phase());
+    out_->outcome[i] = static_cast<std::int8_t>(e.outcome);
+    out_->wait[i] = static_cast<std::int8_t>(e.session.waiting());
+  }
+
+  zs::Language language_;
+  long long max_steps_;
+  std::optional<long long> first_seed_;
+  SeedSource seeds_;
+  zorka::python::StepPool pool_;
+  std::vector<std::unique_ptr<Episode>> episodes_;
+  std::vector<long long> steps_;
+  std::vector<std::uint8_t> reseeds_;
+  std::vector<std::uint8_t> keys_;
+  std::shared_ptr<Stacked> out_;
+  py::dict obs_;
+  py::object reward_;
+  py::object terminated_;
+  py::object truncated_;
+  py::dict info_;
+};
+
+}  // namespace
+
+PYBIND11_MODULE(_zorka, m) {
+  m.doc() = "The zorka game, stepped key by key (see the zorka package).";
+  m.attr("KEYS") = py::bytes(std::string(kKeys));
+  m.attr("ROWS") = zs::kRows;
+  m.attr("COLUMNS") = zs::kColumns;
+  // What the codes of a VectorEnv's info arrays name.
+  m.attr("PHASES") = py::make_tuple("title", "prologue", "maze", "battle", "ended");
+  m.attr("OUTCOMES") = py::make_tuple("none", "victory", "death");
+  m.attr("WAITS") = py::make_tuple("read", "prompt", "end");
+
+  py::class_<Env>(m, "Env")
+      .def(py::init<std::optional<long long>, const std::string&, std::optional<long long>, py::object>(),
+           py::arg("seed") = py::none(), py::arg("lang") = "ja", py::arg("max_steps") = py::none(),
+           py::arg("reward") = py::none())
+      .def("reset", &Env::reset, py::arg("seed") = py::none(), py::arg("options") = py::none())
+      .def("step", &Env::step, py::arg("action"))
+      .def("summary", [](const Env& env) { return summary_of(env.episode().session); })
+      .def("render", [](const Env& env) { return env.episode().session.screen_text(); })
+      .def("keys_taken", [](const Env& env) { return py::bytes(env.episode().session.keys_taken()); })
+      .def_property_readonly("ended", [](const Env& env) { return env.episode().session.ended(); })
+      .def_property_readonly("seed", [](const Env& env) { return env.episode().session.summary().seed; })
+      .def_property_readonly("lang", [](const Env& env) { return env.language_ == zs::Language::en ? "en" : "ja"; });
+
+  py::class_<VectorEnv>(m, "VectorEnv")
+      .def(py::init<std::size_t, std::optional<long long>, const std::string&, std::optional<long long>,
+                    std::optional<std::size_t>>(),
+           py::arg("n"), py::arg("seed") = py::none(), py::arg("lang") = "ja", py::arg("max_steps") = py::none(),
+           py::arg("threads") = py::none())
+      .def("reset", &VectorEnv::reset, py::arg("seed") = py::none())
+      .def("step", &VectorEnv::step, py::arg("actions"))
+      .def("summary", &VectorEnv::summary, py::arg("i"))
+      .def("render", &VectorEnv::screen_text, py::arg("i"))
+      .def("keys_taken", &VectorEnv::keys_taken, py::arg("i"))
+      .def_property_readonly("num_envs", [](const VectorEnv& v) { return v.n_; })
+      .def_property_readonly("threads", &VectorEnv::threads)
+      .def("__len__", [](const VectorEnv& v) { return v.n_; });
+}

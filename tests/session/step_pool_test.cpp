@@ -1,0 +1,65 @@
+// The pool that steps a vector of games: every task of every batch runs
+// exactly once, whatever the number of threads, and a task's exception
+// comes out of run() without stopping the pool.
+#include "step_pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace zorka::python {
+namespace {
+
+struct PoolCase {
+  std::size_t tasks;
+  std::size_t threads;
+};
+
+class StepPoolRuns : public ::testing::TestWithParam<PoolCase> {};
+
+TEST_P(StepPoolRuns, EveryTaskOfEveryBatchOnce) {
+  const PoolCase c = GetParam();
+  StepPool pool(c.tasks, c.threads);
+  // One counter per task, each on a line of its own, bumped with a check
+  // that the task is not running twice at once.
+  struct alignas(64) Count {
+    std::atomic<int> runs{0};
+    std::atomic<int> running{0};
+  };
+  std::vector<Count> counts(c.tasks);
+  constexpr int kBatches = 3000;
+  std::atomic<int> overlaps{0};
+  for (int batch = 0; batch < kBatches; ++batch) {
+    pool.run([&](std::size_t i) {
+      if (counts[i].running.fetch_add(1) != 0) ++overlaps;
+      counts[i].runs.fetch_add(1);
+      counts[i].running.fetch_sub(1);
+    });
+    // All done when run() returns: nothing of this batch is still running.
+    for (std::size_t i = 0; i < c.tasks; ++i) ASSERT_EQ(counts[i].runs.load(), batch + 1) << "task " << i;
+  }
+  EXPECT_EQ(overlaps.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StepPoolRuns,
+                         ::testing::Values(PoolCase{1, 0}, PoolCase{1, 3}, PoolCase{4, 3}, PoolCase{15, 1},
+                                           PoolCase{15, 14}, PoolCase{3, 8}));
+
+TEST(StepPool, ATaskThatThrowsIsReportedAndThePoolGoesOn) {
+  StepPool pool(6, 3);
+  std::vector<int> runs(6, 0);
+  EXPECT_THROW(pool.run([&](std::size_t i) {
+    ++runs[i];
+    if (i == 4) throw std::runtime_error("task 4");
+  }),
+               std::runtime_error);
+  // The other tasks of that batch ran all the same, and the next batch runs.
+  EXPECT_EQ(runs, std::vector<int>(6, 1));
+  pool.run([&](std::size_t i) { ++runs[i]; });
+  EXPECT_EQ(runs, std::vector<int>(6, 2));
+}
+
+}  // namespace
+}  // namespace zorka::python
