@@ -60,8 +60,13 @@ if [[ -e $build/libzorka_window.a ]]; then
   expected[usr/share/applications/zorka-window.desktop]=data/zorka-window.desktop
 fi
 # A build with the Python module installs its package beside Python's own.
-python_dir=$(sed -n 's/^-- Python module: .* installed in //p' "$tmp/install.log")
-python_exe=$(sed -n 's/^-- Python module: \([^ ]*\) .*/\1/p' "$tmp/install.log")
+# A build with the Python module (its target configured) installs it too,
+# where the build's cache says.
+python_dir= python_exe=
+if grep -q '^ZORKA_PYTHON_INSTALL_DIR:' "$build/CMakeCache.txt" && [[ -n $(find "$build/python/zorka" -name '_zorka*' 2>/dev/null) ]]; then
+  python_dir=$(sed -n 's/^ZORKA_PYTHON_INSTALL_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+  python_exe=$(sed -n 's/^_\{0,1\}Python_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt" | head -1)
+fi
 if [[ -n $python_dir ]]; then
   extension=$("$python_exe" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
   expected[usr/$python_dir/zorka/__init__.py]=python/zorka/__init__.py
