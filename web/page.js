@@ -242,11 +242,11 @@
     overAt: 0,
     replay: { keys: 0, total: 0, paused: false, skipping: false },
 
-    show: function (rgba, text) {
+    showPicture: function (rgba) {
       picture.data.set(rgba);
       context.putImageData(picture, 0, 0);
-      showText(text);
     },
+    showText: showText,
     bell: function (hz) { sound.bell(hz); },
     tone: function (hz) { sound.tone(hz); },
 

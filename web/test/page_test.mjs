@@ -511,10 +511,10 @@ test('#screen-log receives only the lines new on the screen, in the game\'s lang
   // Every screen the game shows from here, as its text.
   await page.evaluate(() => {
     window.shownTexts = [document.getElementById('screen-text').textContent];
-    const show = Module.page.show;
-    Module.page.show = function (rgba, text) {
+    const showText = Module.page.showText;
+    Module.page.showText = function (text) {
       window.shownTexts.push(text);
-      return show.call(this, rgba, text);
+      return showText.call(this, text);
     };
   });
   const logBefore = await log();
