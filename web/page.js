@@ -242,11 +242,12 @@
     overAt: 0,
     replay: { keys: 0, total: 0, paused: false, skipping: false },
 
-    show: function (rgba, text) {
+    showPicture: function (rgba) {
       picture.data.set(rgba);
       context.putImageData(picture, 0, 0);
-      showText(text);
+      settleAfterThisFrame();
     },
+    showText: showText,
     bell: function (hz) { sound.bell(hz); },
     tone: function (hz) { sound.tone(hz); },
 
@@ -395,8 +396,22 @@
     }
   };
   Module.page = page;
+  // The rest of the page is laid out once the frame with the game's first
+  // picture has been drawn (see "settling" in index.html).
+  var settled = false, settleQueued = false;
+  function settle() {
+    if (settled) return;
+    settled = true;
+    if (window.zorkaSettle) window.zorkaSettle();
+  }
+  function settleAfterThisFrame() {
+    if (settled || settleQueued) return;
+    settleQueued = true;
+    requestAnimationFrame(function () { setTimeout(settle, 0); });
+  }
   // The WebAssembly did not load or stopped: say so in plain words.
   Module.onAbort = function () {
+    settle();
     setStatus([typeof WebAssembly === 'undefined'
       ? 'This browser cannot run the game: it needs WebAssembly (any browser from 2018 on has it).'
       : 'The game stopped: its files did not load whole, or the browser ran out of memory. Reload the page to try again.']);

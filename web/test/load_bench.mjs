@@ -66,8 +66,10 @@ try {
 const figures = { blank: median(blank), title: median(title), bytes: median(bytes) };
 console.log(`web page, first visit (median of ${runs}):`);
 console.log(`  bytes over the wire to the title  ${(figures.bytes / 1024).toFixed(1)} KB   (goal <= ${MOST_BYTES / 1024} KB)`);
-console.log(`  time to the title                 ${figures.title.toFixed(0)} ms`);
-console.log(`  a blank page's load               ${figures.blank.toFixed(0)} ms`);
+// The spread: this machine may be shared, and one slow visit says little.
+const spread = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms`;
+console.log(`  time to the title                 ${figures.title.toFixed(0)} ms   (visits ${spread(title)})`);
+console.log(`  a blank page's load               ${figures.blank.toFixed(0)} ms   (visits ${spread(blank)})`);
 console.log(`  title / blank                     ${(figures.title / figures.blank).toFixed(2)}x   (goal <= ${MOST_TIMES_BLANK}x)`);
 const missed = [];
 if (figures.bytes > MOST_BYTES) missed.push('bytes');

@@ -528,10 +528,10 @@ test('#screen-log receives only the lines new on the screen, in the game\'s lang
   // Every screen the game shows from here, as its text.
   await page.evaluate(() => {
     window.shownTexts = [document.getElementById('screen-text').textContent];
-    const show = Module.page.show;
-    Module.page.show = function (rgba, text) {
+    const showText = Module.page.showText;
+    Module.page.showText = function (text) {
       window.shownTexts.push(text);
-      return show.call(this, rgba, text);
+      return showText.call(this, text);
     };
   });
   const logBefore = await log();
@@ -748,6 +748,10 @@ test('small things: the file button works from the keyboard, ?mute=1 is for this
   await new Promise((done) => setTimeout(done, 500));
   const shifted = await steady.evaluate(() => window.shifted);
   assert.ok(shifted < 0.01, `layout shift ${shifted}`);
+  // The heading and the help, left out of the first layout, are laid out
+  // once the game's first picture is up (well before the fallback timer).
+  assert.deepEqual(await steady.evaluate(() => [document.documentElement.classList.contains('settling'),
+    document.querySelector('#howto summary').checkVisibility()]), [false, true]);
   await steady.browserContext().close();
 
   // JavaScript off: no dead controls, no "Loading…", the reason in words.
@@ -770,6 +774,7 @@ test('small things: the file button works from the keyboard, ?mute=1 is for this
   const said = await broken.$eval('#status', (element) => element.textContent);
   assert.match(said, /^The game stopped: its files did not load whole/);
   assert.doesNotMatch(said, /abort|wasm|Aborted|RuntimeError/i);
+  assert.equal(await broken.evaluate(() => document.documentElement.classList.contains('settling')), false);
   await failing.close();
   problems = [];  // the failed fetch is reported on the console
 });

@@ -6,8 +6,11 @@
 // each call below is one of its methods.
 
 // clang-format off
-EM_JS(void, zorka_page_show, (const std::uint8_t* rgba, int size, const char* text, int text_size), {
-  Module.page.show(HEAPU8.subarray(rgba, rgba + size), UTF8ToString(text, text_size));
+EM_JS(void, zorka_page_show_picture, (const std::uint8_t* rgba, int size), {
+  Module.page.showPicture(HEAPU8.subarray(rgba, rgba + size));
+});
+EM_JS(void, zorka_page_show_text, (const char* text, int text_size), {
+  Module.page.showText(UTF8ToString(text, text_size));
 });
 EM_JS(void, zorka_page_bell, (double hz), { Module.page.bell(hz); });
 EM_JS(void, zorka_page_tone, (double hz), { Module.page.tone(hz); });
@@ -47,9 +50,11 @@ namespace {
 int size_of(std::string_view text) { return static_cast<int>(text.size()); }
 }  // namespace
 
-void show_on_page(std::span<const std::uint8_t> rgba, std::string_view text) {
-  zorka_page_show(rgba.data(), static_cast<int>(rgba.size()), text.data(), size_of(text));
+void show_picture_on_page(std::span<const std::uint8_t> rgba) {
+  zorka_page_show_picture(rgba.data(), static_cast<int>(rgba.size()));
 }
+
+void show_text_on_page(std::string_view text) { zorka_page_show_text(text.data(), size_of(text)); }
 
 void page_bell(double hz) { zorka_page_bell(hz); }
 void page_tone(double hz) { zorka_page_tone(hz); }

@@ -30,8 +30,10 @@ struct PageEvent {
   double speed = 1.0;
 };
 
-// The 640 x 400 picture as RGBA bytes, and the 25 rows as text.
-void show_on_page(std::span<const std::uint8_t> rgba, std::string_view text);
+// The 640 x 400 picture as RGBA bytes.
+void show_picture_on_page(std::span<const std::uint8_t> rgba);
+// The 25 rows as text.
+void show_text_on_page(std::string_view text);
 // A beep at `hz`, after the beeps already queued; a steady tone of `hz`
 // until the next call (0: silence).
 void page_bell(double hz);

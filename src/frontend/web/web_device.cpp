@@ -72,6 +72,7 @@ void WebDevice::breathe() {
   const auto real = real_now();
   if (real - last_breath_ < kBreathEvery) return;
   last_breath_ = real;
+  paint_drawn();
   wait_for_page(0, false);
   if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
   take_page_events();
@@ -92,7 +93,16 @@ bool WebDevice::shows_blinking(const machine::TextScreen& screen) const {
 }
 
 void WebDevice::draw(const machine::TextScreen& screen) {
-  shared::render_screen(screen, shown_phase_, pixels_);
+  drawn_ = screen;
+  drawn_phase_ = shown_phase_;
+  drawn_unpainted_ = true;
+  show_text_on_page(screen.text());
+}
+
+void WebDevice::paint_drawn() {
+  if (!drawn_unpainted_) return;
+  drawn_unpainted_ = false;
+  shared::render_screen(drawn_, drawn_phase_, pixels_);
   const std::vector<std::uint8_t>& indices = pixels_.pixels();
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const shared::Rgb& color = shared::kPalette[indices[i] & 7];
@@ -100,7 +110,7 @@ void WebDevice::draw(const machine::TextScreen& screen) {
     rgba_[i * 4 + 1] = color.g;
     rgba_[i * 4 + 2] = color.b;
   }
-  show_on_page(rgba_, screen.text());
+  show_picture_on_page(rgba_);
 }
 
 void WebDevice::show(const machine::TextScreen& screen) {
@@ -195,6 +205,7 @@ void WebDevice::wait(std::optional<live::Clock::time_point> deadline) {
     const double to_flip = static_cast<double>(half - since_epoch.count() % half);
     wait_ms = wait_ms < 0 ? to_flip : std::min(wait_ms, to_flip);
   }
+  paint_drawn();
   wait_for_page(wait_ms, !deadline);
   if (page_wants_stop()) throw machine::InputEnded{kStoppedStatus};
   take_page_events();

@@ -55,6 +55,9 @@ class WebDevice : public live::Device {
   // Lets the page draw and take events now and then while hurrying.
   void breathe();
   void draw(const machine::TextScreen& screen);
+  // Paints the picture last drawn, if not yet painted: called before the
+  // game gives the browser its turn, the only time a canvas shows.
+  void paint_drawn();
   [[nodiscard]] shared::BlinkPhase blink_phase() const;
   [[nodiscard]] bool shows_blinking(const machine::TextScreen& screen) const;
 
@@ -67,6 +70,12 @@ class WebDevice : public live::Device {
   std::uint64_t shown_generation_ = 0;
   shared::BlinkPhase shown_phase_ = shared::BlinkPhase::shown;
   bool shown_blinking_ = false;
+  // The screen last drawn, painted on the canvas when the game yields.
+  // Screens drawn in between would never reach the eye, so only the last
+  // is rendered; the text goes to the page at once, for the message log.
+  machine::TextScreen drawn_;
+  shared::BlinkPhase drawn_phase_ = shared::BlinkPhase::shown;
+  bool drawn_unpainted_ = false;
   shared::PixelScreen pixels_;
   std::vector<std::uint8_t> rgba_;
   // The viewer's clock runs from `anchor_real_` at the speed.
