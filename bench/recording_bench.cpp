@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "app/recorder/recording_session.hpp"
@@ -35,6 +36,8 @@ class TextSink : public app::RecordingSink {
     text += app::recording_key_line(key, checkpoint);
   }
   void end(const app::Checkpoint& checkpoint) override { text += app::recording_end_line(checkpoint); }
+  void continued(std::string_view note) override { text += note; }
+  void interrupted() override { text += app::kRecordingInterruptedLine; }
 
  private:
   int version_;
