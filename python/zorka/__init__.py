@@ -10,6 +10,16 @@ waits for a key. See docs/BOTS.md for the observation, the actions and the
 rewards.
 """
 
+import sys
+
+# The observations are NumPy arrays made by the extension on the first reset;
+# without NumPy that reset would fail long after `import zorka` seemed fine.
+try:
+    import numpy as _numpy  # noqa: F401
+except ImportError as error:
+    raise ImportError(f"zorka needs NumPy, which {sys.executable} cannot import ({error}); install it "
+                      "(Debian: python3-numpy) or use the interpreter the module was built for") from error
+
 from ._zorka import COLUMNS, KEYS, OUTCOMES, PHASES, ROWS, WAITS, Env, VectorEnv
 
 __all__ = ["Env", "VectorEnv", "KEYS", "ROWS", "COLUMNS", "PHASES", "OUTCOMES", "WAITS", "ACTIONS", "action", "chars", "colors", "modes",

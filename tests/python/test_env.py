@@ -7,6 +7,7 @@ import os
 import pathlib
 import random
 import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -210,3 +211,13 @@ def test_a_vector_game_cut_off_starts_again_at_the_next_step():
         vector.step([0, 0])
     with pytest.raises(ValueError):
         vector.step(np.zeros(3, dtype=np.float32))
+
+
+def test_import_without_numpy_says_what_is_missing():
+    # A Python without NumPy must fail at the import with a message naming
+    # it, not at the first reset with a bare ModuleNotFoundError.
+    code = "import sys; sys.modules['numpy'] = None; import zorka"
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=False,
+                         env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert run.returncode != 0
+    assert "zorka needs NumPy" in run.stderr, run.stderr

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Facts that the player's documents state about the mazes hold for the game:
-# NOT-BUGS.md says that maze 47, and only maze 47, has no charm.
+# NOT-BUGS.md says that maze 47, and only maze 47, has no charm; KEYS.md
+# quotes the power switch's questions as the game asks them.
 # Usage: bash docs_facts_test.sh path/to/zorka
 set -uo pipefail
 
@@ -17,6 +18,18 @@ without_charm=$(awk '/^maze / { maze = $2; charm[maze] = 0; next }
 [[ $(grep -c '^maze ' <<<"$maps") -eq 256 ]] || fail "zorka --maze all did not print 256 mazes"
 [[ $without_charm == "47 " ]] || fail "mazes without a charm: '${without_charm}', NOT-BUGS.md says only 47"
 grep -q 'Maze 47 has no charm' "$docs/NOT-BUGS.md" || fail "NOT-BUGS.md no longer names maze 47; update this test"
+
+# docs/KEYS.md quotes the power switch's questions: each must be the game's own.
+switch=$(cd "$(dirname "$0")/../.." && pwd)/src/frontend/live/power_switch.hpp
+questions=$(grep -oE '"Switch [^"]*"' "$switch")
+[[ $(wc -l <<<"$questions") -eq 3 ]] || fail "expected the power switch's three questions in $switch"
+while IFS= read -r question; do
+  grep -qF "$question" "$docs/KEYS.md" || fail "docs/KEYS.md does not quote the power switch's $question"
+done <<<"$questions"
+quoted=$(grep -oE '"Switch [^"]*"' "$docs/KEYS.md")
+while IFS= read -r question; do
+  grep -qxF "$question" <<<"$questions" || fail "docs/KEYS.md quotes $question, which the power switch never asks"
+done <<<"$quoted"
 
 if [[ $failures -gt 0 ]]; then
   exit 1
