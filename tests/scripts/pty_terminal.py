@@ -51,6 +51,13 @@ class Session:
                 job = os.fork()
                 if job == 0:
                     os.setpgid(0, 0)
+                    # The job takes the foreground itself too, as job-control
+                    # shells do: were it to wait for its parent, a loaded
+                    # machine could let zorka touch the terminal first, from
+                    # the background, and be stopped by SIGTTOU.
+                    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                    os.tcsetpgrp(self.slave, os.getpid())
+                    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
                     for fd in (0, 1, 2):
                         os.dup2(self.slave, fd)
                     os.close(report_write)
@@ -73,7 +80,10 @@ class Session:
         self.shell = shell
         self.report_fd = report_read
         while b"\n" not in self.reports:
-            self.reports += os.read(report_read, 64)
+            data = os.read(report_read, 64)
+            if not data:
+                raise RuntimeError("the pseudo-terminal's shell ended before it started %s" % argv[0])
+            self.reports += data
         self.pid = int(self.reports.split(b"\n")[0].split()[1])
         self.reports = self.reports.split(b"\n", 1)[1]
 
