@@ -90,7 +90,14 @@ cmp -s "$tmp/manifest" "$tmp/expected" || fail "install_manifest.txt does not li
 
 # --- the installed package imports and plays -----------------------------------
 if [[ -n $python_dir ]]; then
-  PYTHONPATH=$root/usr/$python_dir "$python_exe" -c 'import zorka; obs, info = zorka.Env(seed=1).reset(); assert info["phase"] == "title"' \
+  # A sanitizer build's module needs the sanitizers' runtimes loaded first,
+  # as the interpreter is not built with them.
+  preload=
+  if grep -q '^ZORKA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    preload="$("$compiler" -print-file-name=libasan.so) $("$compiler" -print-file-name=libubsan.so)"
+  fi
+  LD_PRELOAD=$preload ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 PYTHONPATH=$root/usr/$python_dir "$python_exe" -c 'import zorka; obs, info = zorka.Env(seed=1).reset(); assert info["phase"] == "title"' \
     || fail "the installed Python package does not import and play"
 fi
 
