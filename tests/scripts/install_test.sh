@@ -97,8 +97,9 @@ if [[ -n $python_dir ]]; then
     compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
     preload="$("$compiler" -print-file-name=libasan.so) $("$compiler" -print-file-name=libubsan.so)"
   fi
-  # No byte-code left in the installed tree: make uninstall is checked on it.
-  PYTHONDONTWRITEBYTECODE=1 LD_PRELOAD=$preload ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 PYTHONPATH=$root/usr/$python_dir "$python_exe" -c 'import zorka; obs, info = zorka.Env(seed=1).reset(); assert info["phase"] == "title"' \
+  # The import writes byte-code beside the package, as real use does: make
+  # uninstall, checked below, must take it away too.
+  PYTHONDONTWRITEBYTECODE= LD_PRELOAD=$preload ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 PYTHONPATH=$root/usr/$python_dir "$python_exe" -c 'import zorka; obs, info = zorka.Env(seed=1).reset(); assert info["phase"] == "title"' \
     || fail "the installed Python package does not import and play"
 fi
 
