@@ -251,6 +251,12 @@ Options parse_command_line(const std::vector<std::string>& args) {
     return options;
   }
   if (given_option("--headless")) {
+    // An option that clashes with the mode is named before what the mode
+    // still lacks: it is the mistake to mend first.
+    if (given_option("--speed")) {
+      throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
+    }
+    reject_ignored(given, Action::headless, replay, "--headless");
     if (options.png_file == "-" && (options.stream_file == "-" || options.print_screen)) {
       throw UsageError("--png - cannot share standard output with --stream - or --screen");
     }
@@ -261,11 +267,7 @@ Options parse_command_line(const std::vector<std::string>& args) {
       throw UsageError("--headless needs exactly one of --keys FILE and --replay FILE");
     }
     if (!options.record_file.empty() && replay) throw UsageError("--record and --replay cannot be used together");
-    if (given_option("--speed")) {
-      throw UsageError("--speed cannot be used with --headless (a headless run takes no time)");
-    }
     options.action = Action::headless;
-    reject_ignored(given, options.action, replay, "--headless");
     return options;
   }
   if (!options.keys_file.empty() || !options.stream_file.empty() || options.print_screen || !options.png_file.empty()) {

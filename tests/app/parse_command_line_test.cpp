@@ -131,6 +131,9 @@ TEST(ParseCommandLine, RefusedLinesSayWhy) {
       {{"--headless"}, "--headless needs exactly one of --keys FILE and --replay FILE"},
       {{"--headless", "--keys", "k", "--replay", "r"}, "--headless needs exactly one of --keys FILE and --replay FILE"},
       {{"--headless", "--keys", "a", "--keys", "b"}, "--keys is given twice"},
+      // The clash is named before what the mode lacks.
+      {{"--window", "--headless"}, "--window cannot be used with --headless"},
+      {{"--headless", "--replay", "r", "--speed", "2"}, "--speed cannot be used with --headless"},
       {{"--keys", "k"}, "need --headless"},
       {{"--stream", "s"}, "need --headless"},
       {{"--png", "p"}, "need --headless"},
