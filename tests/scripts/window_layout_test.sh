@@ -44,6 +44,8 @@ poll_until 10 resized_right ||
   fail "in a 1000x1000 window the picture is not once its size, centred on black"
 kill -TERM "$game_pid"
 game_ends
+grep -qx "scale = 1" "$XDG_CONFIG_HOME/zorka/window.conf" ||
+  fail "a window resized to show the picture once its size does not remember --scale 1"
 
 # A scale too large for the 1280x1024 display: the largest that fits.
 start_game --seed "$seed" --scale 3
@@ -52,6 +54,10 @@ wait_geometry 1280x800 || fail "--scale 3 on a 1280x1024 display gave $(geometry
   fail "the lowered scale was not said in one line: $(cat "$tmp/game.err")"
 kill -TERM "$game_pid"
 game_ends
+# The scale lowered for this display is not the player's choice: a next run,
+# maybe on a larger screen, asks for --scale 3 again.
+grep -qx "scale = 3" "$XDG_CONFIG_HOME/zorka/window.conf" ||
+  fail "the lowered scale was remembered: $(grep scale "$XDG_CONFIG_HOME/zorka/window.conf")"
 
 start_game --seed "$seed" --aspect 4:3
 wait_geometry 640x480 || fail "--aspect 4:3 gave a window of $(geometry), not 640x480"

@@ -50,8 +50,9 @@ class WindowView {
   [[nodiscard]] std::uint32_t id() const { return sdl().GetWindowID(window_); }
   // The dot of the picture under a point of the window, for the mouse.
   [[nodiscard]] Dot dot_at(int x, int y) const;
-  // The scale of the picture the last time it was shown in a window (not
-  // full screen), and whether it is full screen now: what a next run opens with.
+  // The scale a next run opens with: the one asked for, or once the player
+  // has resized the window, the scale of the picture the last time it was
+  // shown in a window (not full screen); and whether it is full screen now.
   [[nodiscard]] int windowed_scale() const { return windowed_scale_; }
   [[nodiscard]] bool full_screen() const { return full_screen_; }
 
@@ -73,6 +74,7 @@ class WindowView {
   bool has_picture_ = false;
   bool full_screen_ = false;
   int windowed_scale_ = 1;
+  Rect opened_size_{};  // the window's size when it opened
 };
 
 }  // namespace zorka::window
