@@ -29,7 +29,10 @@ start_game --seed "$seed" --record "$tmp/game.rec"
 if command -v xprop >/dev/null 2>&1; then
   [[ $(xprop -id "$window" WM_CLASS) == 'WM_CLASS(STRING) = "zorka-window", "zorka-window"' ]] ||
     fail "the window's class is $(xprop -id "$window" WM_CLASS), not zorka-window"
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
+  # The icon is set just after the window is mapped: a loaded machine may
+  # show the window first.
+  has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)'; }
+  poll_until 5 has_icon || fail "the window has no 64 x 64 icon"
 fi
 for key in 5 4 4; do
   xdotool key "$key"
