@@ -7,10 +7,15 @@
 // a slot of its own (its own cache line) where it is claimed: when a share
 // is late (its thread not scheduled), the caller claims what is left of it
 // after a short while, so a thread the system has put aside holds nothing up
-// for long.
+// for long. A worker done with its share takes what is left unclaimed of the
+// others', so a batch's slow games are spread over the threads that are free.
+//
+// A batch can also be started and waited for apart (start(), then wait()),
+// so the caller does its own work while the workers step the games.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -34,6 +39,13 @@ class StepPool {
   // done. The first exception a task threw is thrown here.
   void run(const std::function<void(std::size_t)>& task);
 
+  // Starts a batch of `task` on the workers and returns at once; `task`
+  // must live until wait() returns. No other batch may start before it.
+  void start(const std::function<void(std::size_t)>& task);
+  // Runs what the workers have not claimed of the started batch, waits for
+  // the rest, and throws the first exception a task threw.
+  void wait();
+
   [[nodiscard]] std::size_t threads() const { return threads_; }
 
  private:
@@ -45,6 +57,10 @@ class StepPool {
   void work(std::size_t worker);
   // Claims and runs the tasks [first, last) of `batch` that are not claimed.
   void take_tasks(std::uint64_t batch, std::size_t first, std::size_t last);
+  // Waits for every task of `batch`, taking over the unclaimed ones once
+  // they are `late`.
+  void finish(std::uint64_t batch, std::chrono::nanoseconds late);
+  void rethrow();
   [[nodiscard]] std::size_t share_begin(std::size_t thread) const { return thread * tasks_ / (threads_ + 1); }
 
   std::size_t tasks_;
