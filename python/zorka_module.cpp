@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "session/session.hpp"
 #include "step_pool.hpp"
 
@@ -310,13 +314,24 @@ class Env {
 };
 
 // Threads besides the caller's: one for every two games, up to one per two
-// cores. A step is so short that a thread per game spends more on handing
+// of the cores the process may use. A step is so short that a thread per game spends more on handing
 // the batch over than it saves (measured: 15 games step faster on 8 threads
 // than on 15, and on a busy machine far faster).
+// The cores this process may run on: those of its affinity mask (taskset)
+// where the system has one, else all of the machine's.
+std::size_t usable_cores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
 std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
   if (asked) return *asked;
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t cores = usable_cores();
   const std::size_t participants = (std::min(games, cores) + 1) / 2;
   return participants - 1;
 }
