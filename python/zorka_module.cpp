@@ -10,8 +10,8 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <stdexcept>
