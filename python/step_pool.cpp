@@ -74,15 +74,21 @@ void StepPool::work(std::size_t worker) {
     seen = now;
     if (stopping_.load()) return;
     take_tasks(now, first, last);
-    // Then whatever is still unclaimed: the caller's share when it is busy
-    // elsewhere (an asynchronous step), or a slow share's last games.
-    if (tasks_ > last - first) take_tasks(now, 0, tasks_);
+    // The caller's share, when it is busy elsewhere (a batch started apart).
+    // Only then: looking at every slot after every share would pull the
+    // slots' lines to every core, each batch, for a step of a microsecond.
+    if (caller_away_.load(std::memory_order_relaxed)) take_tasks(now, 0, share_begin(1));
   }
 }
 
 void StepPool::start(const std::function<void(std::size_t)>& task) {
+  publish(task, true);
+}
+
+void StepPool::publish(const std::function<void(std::size_t)>& task, bool caller_away) {
   // No task of the last batch is running now: all were done.
   task_ = &task;
+  caller_away_.store(caller_away, std::memory_order_relaxed);
   const std::uint64_t batch = batch_.load(std::memory_order_relaxed) + 1;
   batch_.store(batch, std::memory_order_seq_cst);
   if (sleeping_.load(std::memory_order_seq_cst) != 0) {
@@ -115,7 +121,7 @@ void StepPool::rethrow() {
 }
 
 void StepPool::run(const std::function<void(std::size_t)>& task) {
-  start(task);
+  publish(task, false);
   const std::uint64_t batch = batch_.load(std::memory_order_relaxed);
   take_tasks(batch, 0, share_begin(1));
   // The other shares, taken over when they are late.

@@ -7,11 +7,12 @@
 // a slot of its own (its own cache line) where it is claimed: when a share
 // is late (its thread not scheduled), the caller claims what is left of it
 // after a short while, so a thread the system has put aside holds nothing up
-// for long. A worker done with its share takes what is left unclaimed of the
-// others', so a batch's slow games are spread over the threads that are free.
+// for long.
 //
 // A batch can also be started and waited for apart (start(), then wait()),
-// so the caller does its own work while the workers step the games.
+// so the caller does its own work while the workers step the games; then
+// the workers done with their shares take the caller's, and the caller, back
+// in wait(), takes what is still unclaimed.
 #pragma once
 
 #include <atomic>
@@ -55,6 +56,8 @@ class StepPool {
   };
 
   void work(std::size_t worker);
+  // Starts a batch; `caller_away`: the caller takes no share of it now.
+  void publish(const std::function<void(std::size_t)>& task, bool caller_away);
   // Claims and runs the tasks [first, last) of `batch` that are not claimed.
   void take_tasks(std::uint64_t batch, std::size_t first, std::size_t last);
   // Waits for every task of `batch`, taking over the unclaimed ones once
@@ -74,6 +77,7 @@ class StepPool {
   std::atomic<std::uint32_t> wake_{0};
   std::atomic<int> sleeping_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> caller_away_{false};  // of the current batch
   std::mutex failure_mutex_;
   std::exception_ptr failure_;
 };
