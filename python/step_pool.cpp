@@ -81,9 +81,7 @@ void StepPool::work(std::size_t worker) {
   }
 }
 
-void StepPool::start(const std::function<void(std::size_t)>& task) {
-  publish(task, true);
-}
+void StepPool::start(const std::function<void(std::size_t)>& task) { publish(task, true); }
 
 void StepPool::publish(const std::function<void(std::size_t)>& task, bool caller_away) {
   // No task of the last batch is running now: all were done.
