@@ -42,7 +42,7 @@ def main():
         # ...and a look at the last batch's screens (the arrays are being
         # written now, so a policy reads the copy it kept).
         _ = np.count_nonzero(zorka.chars(seen) == ord("@"))
-        obs, rewards, terminated, truncated, info = vector.step_wait()
+        obs, _, terminated, truncated, info = vector.step_wait()
         seen = obs["cells"].copy()
         steps += int(info["keys"].sum())
         for i in np.flatnonzero(terminated | truncated):

@@ -77,9 +77,11 @@ std::uint8_t key_of(const py::handle& action) {
 }
 
 // A step of many keys: a list or tuple of actions, or an array of indices
-// (not bytes or str, which are one raw key).
+// (not bytes or str, which are one raw key, nor an array of no dimension,
+// which is one index, as a policy's argmax may give it).
 bool is_key_sequence(const py::handle& action) {
-  return py::isinstance<py::list>(action) || py::isinstance<py::tuple>(action) || py::isinstance<py::array>(action);
+  if (py::isinstance<py::array>(action)) return py::reinterpret_borrow<py::array>(action).ndim() != 0;
+  return py::isinstance<py::list>(action) || py::isinstance<py::tuple>(action);
 }
 
 // An integer array of action indices as C-ordered int64 (converted when it

@@ -260,8 +260,10 @@ def test_a_step_of_many_keys_is_those_keys_one_by_one():
     # Cut off inside a chunk: the chunk stops at the limit.
     env = zorka.Env(seed=seed, max_steps=4)
     env.reset()
+    _, _, _, _, info = env.step(np.array(zorka.action("4")))  # no dimension: one key, as a plain index
+    assert "keys" not in info and env.keys_taken() == b"4"
     _, _, terminated, truncated, info = env.step([zorka.action("4")] * 10)
-    assert (terminated, truncated, info["keys"]) == (False, True, 4)
+    assert (terminated, truncated, info["keys"]) == (False, True, 3)
     with pytest.raises(ValueError):
         env.step([])
     with pytest.raises(ValueError):
