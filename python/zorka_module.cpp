@@ -315,10 +315,6 @@ class Env {
   std::vector<std::uint8_t> keys_;  // the keys of a step of many
 };
 
-// Threads besides the caller's: one for every two games, up to one per two
-// of the cores the process may use. A step is so short that a thread per game spends more on handing
-// the batch over than it saves (measured: 15 games step faster on 8 threads
-// than on 15, and on a busy machine far faster).
 // The cores this process may run on: those of its affinity mask (taskset)
 // where the system has one, else all of the machine's.
 std::size_t usable_cores() {
@@ -330,6 +326,11 @@ std::size_t usable_cores() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// Threads besides the caller's: one for every two games, up to one per two
+// of the cores the process may use. A step is so short that a thread per
+// game spends more on handing the batch over than it saves (measured: 15
+// games step faster on 8 threads than on 15, and on a busy machine far
+// faster).
 std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
   if (asked) return *asked;
