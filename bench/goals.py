@@ -114,14 +114,28 @@ def session_walk(f: Figures):
 
 
 def vector_vs_env(f: Figures):
-    # Both measured in turns: the ratio is the median of the rounds' ratios.
+    # One key a game a call, against one Env at one key a call; both measured
+    # in turns: the ratio is the median of the rounds' ratios.
     ratio, best = f.figure("vector_env_15_ratio"), f.figure("vector_env_15_best_ratio")
     vector, single = f.figure("vector_env_15_steps_per_s"), f.figure("env_steps_per_s")
-    threads = f.figure("vector_env_15_best_threads")
-    load = f.figure("load_average")
+    threads, best_threads = f.figure("vector_env_15_threads"), f.figure("vector_env_15_best_threads")
+    cores, load = f.figure("cores"), f.figure("load_average")
     return at_least(ratio, 10.0,
-                    f"{ratio:.1f}x ({vector:,.0f} against {single:,.0f} steps/s; best {best:.1f}x "
-                    f"with {threads:.0f} threads; load average {load:.1f})")
+                    f"{ratio:.1f}x with {threads:.0f} threads ({vector:,.0f} against {single:,.0f} steps/s; best "
+                    f"{best:.1f}x with {best_threads:.0f}; {cores:.0f} cores, load average {load:.1f})")
+
+
+def vector_vs_env_many_keys(f: Figures):
+    # K keys a game a call, against one Env at K keys a call (like for like).
+    k = f.figure("keys_per_call")
+    ratio, best = f.figure("vector_env_15_k_ratio"), f.figure("vector_env_15_k_best_ratio")
+    vector, single = f.figure("vector_env_15_k_steps_per_s"), f.figure("env_k_steps_per_s")
+    to_one_key = f.figure("vector_env_15_k_to_one_key_env")
+    best_threads, cores = f.figure("vector_env_15_k_best_threads"), f.figure("cores")
+    return at_least(ratio, 10.0,
+                    f"{ratio:.1f}x at {k:.0f} keys a call ({vector:,.0f} against {single:,.0f} steps/s; best "
+                    f"{best:.1f}x with {best_threads:.0f} threads; {to_one_key:.1f}x one Env at 1 key; "
+                    f"{cores:.0f} cores)")
 
 
 GOALS = [
@@ -135,7 +149,8 @@ GOALS = [
     Goal("Session steps per second on a long walk, one core", "at least 2,000,000", session_walk),
     Goal("One Env from Python, steps per second", "at least 300,000",
          named_at_least("env_steps_per_s", 3e5, "steps/s")),
-    Goal("VectorEnv(15) against one Env", "at least 10x", vector_vs_env),
+    Goal("VectorEnv(15) against one Env, 1 key a call", "at least 10x", vector_vs_env),
+    Goal("VectorEnv(15) against one Env, K keys a call", "at least 10x", vector_vs_env_many_keys),
 ]
 
 

@@ -74,39 +74,66 @@ void StepPool::work(std::size_t worker) {
     seen = now;
     if (stopping_.load()) return;
     take_tasks(now, first, last);
+    // The caller's share, when it is busy elsewhere (a batch started apart).
+    // Only then: looking at every slot after every share would pull the
+    // slots' lines to every core, each batch, for a step of a microsecond.
+    if (caller_away_.load(std::memory_order_relaxed)) take_tasks(now, 0, share_begin(1));
   }
 }
 
-void StepPool::run(const std::function<void(std::size_t)>& task) {
+void StepPool::start(const std::function<void(std::size_t)>& task) { publish(task, true); }
+
+void StepPool::publish(const std::function<void(std::size_t)>& task, bool caller_away) {
   // No task of the last batch is running now: all were done.
   task_ = &task;
+  caller_away_.store(caller_away, std::memory_order_relaxed);
   const std::uint64_t batch = batch_.load(std::memory_order_relaxed) + 1;
   batch_.store(batch, std::memory_order_seq_cst);
   if (sleeping_.load(std::memory_order_seq_cst) != 0) {
     wake_.fetch_add(1);
     wake_.notify_all();
   }
-  take_tasks(batch, 0, share_begin(1));
-  // The other shares, taken over when they are late.
-  const auto late = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
+}
+
+void StepPool::finish(std::uint64_t batch, std::chrono::nanoseconds late) {
+  const auto late_at = std::chrono::steady_clock::now() + late;
   bool taken_over = false;
-  for (std::size_t i = share_begin(1); i < tasks_; ++i) {
+  for (std::size_t i = 0; i < tasks_; ++i) {
     for (int spins = 0; slots_[i].done.load(std::memory_order_acquire) != batch; ++spins) {
       relax();
-      if (!taken_over && (spins & 63) == 63 && std::chrono::steady_clock::now() > late) {
+      if (!taken_over && (spins & 63) == 63 && std::chrono::steady_clock::now() > late_at) {
         take_tasks(batch, i, tasks_);
         taken_over = true;
       }
     }
   }
-  if (failure_) {
-    std::exception_ptr failure;
-    {
-      const std::lock_guard<std::mutex> lock(failure_mutex_);
-      failure = std::exchange(failure_, nullptr);
-    }
-    std::rethrow_exception(failure);
+}
+
+void StepPool::rethrow() {
+  std::exception_ptr failure;
+  {
+    const std::lock_guard<std::mutex> lock(failure_mutex_);
+    failure = std::exchange(failure_, nullptr);
   }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void StepPool::run(const std::function<void(std::size_t)>& task) {
+  publish(task, false);
+  const std::uint64_t batch = batch_.load(std::memory_order_relaxed);
+  take_tasks(batch, 0, share_begin(1));
+  // The other shares, taken over when they are late.
+  finish(batch, std::chrono::microseconds(3));
+  rethrow();
+}
+
+void StepPool::wait() {
+  const std::uint64_t batch = batch_.load(std::memory_order_relaxed);
+  // The caller comes back after its own work: what is unclaimed by now is
+  // late, and taken at once.
+  take_tasks(batch, 0, tasks_);
+  finish(batch, std::chrono::nanoseconds(0));
+  rethrow();
 }
 
 }  // namespace zorka::python

@@ -8,9 +8,15 @@
 // is late (its thread not scheduled), the caller claims what is left of it
 // after a short while, so a thread the system has put aside holds nothing up
 // for long.
+//
+// A batch can also be started and waited for apart (start(), then wait()),
+// so the caller does its own work while the workers step the games; then
+// the workers done with their shares take the caller's, and the caller, back
+// in wait(), takes what is still unclaimed.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -34,6 +40,13 @@ class StepPool {
   // done. The first exception a task threw is thrown here.
   void run(const std::function<void(std::size_t)>& task);
 
+  // Starts a batch of `task` on the workers and returns at once; `task`
+  // must live until wait() returns. No other batch may start before it.
+  void start(const std::function<void(std::size_t)>& task);
+  // Runs what the workers have not claimed of the started batch, waits for
+  // the rest, and throws the first exception a task threw.
+  void wait();
+
   [[nodiscard]] std::size_t threads() const { return threads_; }
 
  private:
@@ -43,8 +56,14 @@ class StepPool {
   };
 
   void work(std::size_t worker);
+  // Starts a batch; `caller_away`: the caller takes no share of it now.
+  void publish(const std::function<void(std::size_t)>& task, bool caller_away);
   // Claims and runs the tasks [first, last) of `batch` that are not claimed.
   void take_tasks(std::uint64_t batch, std::size_t first, std::size_t last);
+  // Waits for every task of `batch`, taking over the unclaimed ones once
+  // they are `late`.
+  void finish(std::uint64_t batch, std::chrono::nanoseconds late);
+  void rethrow();
   [[nodiscard]] std::size_t share_begin(std::size_t thread) const { return thread * tasks_ / (threads_ + 1); }
 
   std::size_t tasks_;
@@ -58,6 +77,7 @@ class StepPool {
   std::atomic<std::uint32_t> wake_{0};
   std::atomic<int> sleeping_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> caller_away_{false};  // of the current batch
   std::mutex failure_mutex_;
   std::exception_ptr failure_;
 };

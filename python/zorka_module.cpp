@@ -9,13 +9,19 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "session/session.hpp"
 #include "step_pool.hpp"
@@ -42,6 +48,15 @@ std::uint8_t seed_of(long long seed) {
   return static_cast<std::uint8_t>(seed);
 }
 
+// The key of an action index, checked.
+std::uint8_t key_of_index(long long index) {
+  if (index < 0 || index >= static_cast<long long>(kKeys.size())) {
+    throw py::value_error("action " + std::to_string(index) + " is not in 0.." + std::to_string(kKeys.size() - 1) +
+                          " (give bytes for a raw key)");
+  }
+  return static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(index)]);
+}
+
 // An action: an index into the key set, or one raw key byte (bytes or str).
 std::uint8_t key_of(const py::handle& action) {
   if (py::isinstance<py::bytes>(action)) {
@@ -58,16 +73,40 @@ std::uint8_t key_of(const py::handle& action) {
     throw py::type_error("an action is a key index (an int) or a raw key (bytes), not " +
                          py::str(py::type::of(action)).cast<std::string>());
   }
-  const long long index = py::int_(py::reinterpret_borrow<py::object>(action)).cast<long long>();
-  if (index < 0 || index >= static_cast<long long>(kKeys.size())) {
-    throw py::value_error("action " + std::to_string(index) + " is not in 0.." + std::to_string(kKeys.size() - 1) +
-                          " (give bytes for a raw key)");
+  return key_of_index(py::int_(py::reinterpret_borrow<py::object>(action)).cast<long long>());
+}
+
+// A step of many keys: a list or tuple of actions, or an array of indices
+// (not bytes or str, which are one raw key, nor an array of no dimension,
+// which is one index, as a policy's argmax may give it).
+bool is_key_sequence(const py::handle& action) {
+  if (py::isinstance<py::array>(action)) return py::reinterpret_borrow<py::array>(action).ndim() != 0;
+  return py::isinstance<py::list>(action) || py::isinstance<py::tuple>(action);
+}
+
+// An integer array of action indices as C-ordered int64 (converted when it
+// holds another integer type); anything else is refused.
+py::array_t<std::int64_t, py::array::c_style> indices_of(const py::handle& actions) {
+  const auto array = py::reinterpret_borrow<py::array>(actions);
+  const char kind = array.dtype().kind();
+  if (kind != 'i' && kind != 'u') throw py::value_error("an array of actions must hold integers");
+  return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(actions);
+}
+
+void keys_of_sequence(const py::handle& actions, std::vector<std::uint8_t>& keys) {
+  keys.clear();
+  if (py::isinstance<py::array>(actions)) {
+    const auto indices = indices_of(actions);
+    if (!indices || indices.ndim() != 1) throw py::value_error("an array of actions must be one-dimensional");
+    const std::int64_t* data = indices.data();
+    for (py::ssize_t i = 0; i < indices.shape(0); ++i) keys.push_back(key_of_index(data[i]));
+    return;
   }
-  return static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(index)]);
+  for (const py::handle item : actions) keys.push_back(key_of(item));
 }
 
 // One game and the buffers its observation lives in.
-struct Episode {
+struct alignas(64) Episode {
   explicit Episode(const zs::Options& options) : session(options) { refresh(); }
   void refresh() {
     const zs::Cursor c = session.cursor();
@@ -97,7 +136,7 @@ struct Names {
   std::array<py::str, 3> outcome{py::str("none"), py::str("victory"), py::str("death")};
   std::array<py::str, 3> wait{py::str("read"), py::str("prompt"), py::str("end")};
   py::str k_phase{"phase"}, k_outcome{"outcome"}, k_wait{"wait"}, k_steps{"steps"};
-  py::str k_cells{"cells"}, k_cursor{"cursor"}, k_bells{"bells"};
+  py::str k_cells{"cells"}, k_cursor{"cursor"}, k_bells{"bells"}, k_keys{"keys"};
 };
 Names& names() {
   static Names* n = new Names();  // lives as long as the interpreter
@@ -215,17 +254,48 @@ class Env {
     return py::make_tuple(obs_, info_of(episode_->session));
   }
 
+  // One action, or a sequence of them (a list, or a one-dimensional integer
+  // array): the keys in turn, until the game ends or is cut off; the
+  // observation after the last key taken, the rewards and bells summed, and
+  // info["keys"] the number of keys used.
   py::tuple step(const py::handle& action) {
     Episode& e = episode();
     if (e.session.ended()) throw std::logic_error("the game has ended: call reset()");
-    const std::uint8_t key = key_of(action);
-    double reward = e.step(key);
-    (void)e.session.cells();  // the buffers the arrays show, brought up to date
-    ++steps_;
-    const bool terminated = e.session.ended();
-    const bool truncated = !terminated && max_steps_ != 0 && steps_ >= max_steps_;
+    if (!is_key_sequence(action)) {
+      const std::uint8_t key = key_of(action);
+      double reward = e.step(key);
+      (void)e.session.cells();  // the buffers the arrays show, brought up to date
+      ++steps_;
+      const bool terminated = e.session.ended();
+      const bool truncated = !terminated && max_steps_ != 0 && steps_ >= max_steps_;
+      py::dict info = info_of(e.session);
+      if (!reward_.is_none()) reward = reward_(this_object(), info).cast<double>();
+      return py::make_tuple(obs_, reward, terminated, truncated, std::move(info));
+    }
+    keys_of_sequence(action, keys_);
+    if (keys_.empty()) throw py::value_error("a sequence of actions needs at least one");
+    double reward = 0.0;
+    std::uint32_t bells = 0;
+    std::size_t used = 0;
+    bool terminated = false;
+    bool truncated = false;
+    while (used < keys_.size() && !terminated && !truncated) {
+      const double r = e.step(keys_[used++]);
+      bells += e.bells;
+      ++steps_;
+      terminated = e.session.ended();
+      truncated = !terminated && max_steps_ != 0 && steps_ >= max_steps_;
+      if (reward_.is_none()) {
+        reward += r;
+      } else {
+        (void)e.session.cells();
+        reward += reward_(this_object(), info_of(e.session)).cast<double>();
+      }
+    }
+    e.bells = bells;
+    (void)e.session.cells();
     py::dict info = info_of(e.session);
-    if (!reward_.is_none()) reward = reward_(this_object(), info).cast<double>();
+    info[names().k_keys] = used;
     return py::make_tuple(obs_, reward, terminated, truncated, std::move(info));
   }
 
@@ -242,19 +312,65 @@ class Env {
   std::shared_ptr<Episode> episode_;
   py::dict obs_;
   long long steps_ = 0;
+  std::vector<std::uint8_t> keys_;  // the keys of a step of many
 };
 
+// The cores this process may run on: those of its affinity mask (taskset)
+// where the system has one, else all of the machine's.
+std::size_t usable_cores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
 // Threads besides the caller's: one for every two games, up to one per two
-// cores. A step is so short that a thread per game spends more on handing
-// the batch over than it saves (measured: 15 games step faster on 8 threads
-// than on 15, and on a busy machine far faster).
+// of the cores the process may use. A step is so short that a thread per
+// game spends more on handing the batch over than it saves (measured: 15
+// games step faster on 8 threads than on 15, and on a busy machine far
+// faster).
 std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
   if (asked) return *asked;
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t cores = usable_cores();
   const std::size_t participants = (std::min(games, cores) + 1) / 2;
   return participants - 1;
 }
+
+// What a game's step leaves besides its cells, and the game's own counts,
+// on a cache line of its own: games are stepped on different threads, and
+// the results of neighbouring games side by side would pass one line back
+// and forth between cores at every step. The caller gathers them into the
+// stacked arrays after the batch.
+struct alignas(64) Game {
+  std::unique_ptr<Episode> episode;
+  long long steps = 0;  // keys given since the game's start
+  double reward = 0;
+  std::uint32_t bells = 0;
+  std::uint32_t keys = 0;  // keys used by the last step
+  std::array<std::int16_t, 3> cursor{};
+  std::uint8_t terminated = 0;
+  std::uint8_t truncated = 0;
+  std::int8_t phase = 0;
+  std::int8_t outcome = 0;
+  std::int8_t wait = 0;
+};
+
+// Memory on cache lines of its own, for the games' cells: each game's 8,000
+// bytes (125 lines) are written by one thread only.
+struct AlignedCells {
+  explicit AlignedCells(std::size_t words)
+      : data(static_cast<zs::CellWord*>(::operator new[](words * sizeof(zs::CellWord), std::align_val_t(64)))) {
+    std::fill_n(data, words, zs::CellWord{0});
+  }
+  AlignedCells(const AlignedCells&) = delete;
+  AlignedCells& operator=(const AlignedCells&) = delete;
+  ~AlignedCells() { ::operator delete[](data, std::align_val_t(64)); }
+  zs::CellWord* data;
+};
+static_assert(sizeof(zs::CellWord) * kCells % 64 == 0, "a game's cells fill whole cache lines");
 
 // The stacked arrays of a vector of games, shared with the NumPy arrays over
 // them, so that arrays a caller kept stay valid after the VectorEnv is gone.
@@ -268,8 +384,9 @@ struct Stacked {
         truncated(n),
         phase(n),
         outcome(n),
-        wait(n) {}
-  std::vector<zs::CellWord> cells;
+        wait(n),
+        keys(n) {}
+  AlignedCells cells;
   std::vector<std::int16_t> cursor;
   std::vector<std::uint32_t> bells;
   std::vector<double> reward;
@@ -278,6 +395,7 @@ struct Stacked {
   std::vector<std::int8_t> phase;  // indices into zorka.PHASES, OUTCOMES, WAITS
   std::vector<std::int8_t> outcome;
   std::vector<std::int8_t> wait;
+  std::vector<std::uint32_t> keys;
 };
 
 template <class T>
@@ -300,8 +418,7 @@ class VectorEnv {
         first_seed_(seed),
         seeds_(seed),
         pool_(n, pool_threads(n, threads)),
-        episodes_(n),
-        steps_(n, 0),
+        games_(n),
         reseeds_(n),
         keys_(n),
         out_(std::make_shared<Stacked>(n)) {
@@ -310,7 +427,7 @@ class VectorEnv {
     const std::shared_ptr<void> owner = out_;
     const auto rows = static_cast<py::ssize_t>(n);
     Names& names_ = names();
-    obs_[names_.k_cells] = stacked_view<std::uint32_t>({rows, zs::kRows, zs::kColumns}, out_->cells.data(), owner);
+    obs_[names_.k_cells] = stacked_view<std::uint32_t>({rows, zs::kRows, zs::kColumns}, out_->cells.data, owner);
     obs_[names_.k_cursor] = stacked_view<std::int16_t>({rows, 3}, out_->cursor.data(), owner);
     obs_[names_.k_bells] = stacked_view<std::uint32_t>({rows}, out_->bells.data(), owner);
     reward_ = stacked_view<double>({rows}, out_->reward.data(), owner);
@@ -319,9 +436,23 @@ class VectorEnv {
     info_[names_.k_phase] = stacked_view<std::int8_t>({rows}, out_->phase.data(), owner);
     info_[names_.k_outcome] = stacked_view<std::int8_t>({rows}, out_->outcome.data(), owner);
     info_[names_.k_wait] = stacked_view<std::int8_t>({rows}, out_->wait.data(), owner);
+    info_[names_.k_keys] = stacked_view<std::uint32_t>({rows}, out_->keys.data(), owner);
+  }
+  VectorEnv(const VectorEnv&) = delete;
+  VectorEnv& operator=(const VectorEnv&) = delete;
+
+  ~VectorEnv() {
+    // A step still under way uses the games: it ends before they go.
+    if (pending_) {
+      try {
+        pool_.wait();
+      } catch (...) {  // NOLINT(bugprone-empty-catch): nobody is left to hear of it
+      }
+    }
   }
 
   py::tuple reset(std::optional<long long> seed) {
+    not_pending();
     // Mazes seed, seed + 1, ... (mod 256) when given (the first reset takes
     // the VectorEnv's own seed), else each from the seed source.
     if (!seed) seed = first_seed_;
@@ -331,63 +462,116 @@ class VectorEnv {
     }
     {
       py::gil_scoped_release unlocked;
-      pool_.run([this](std::size_t i) { start(i); });
+      pool_.run(start_task_);
     }
+    gather();
     return py::make_tuple(obs_, info_);
   }
 
-  // One action per game (a sequence or an array of key indices, or raw
-  // keys as bytes). A game that ended at the last step is started again
-  // instead, its action unused, as Gymnasium's next-step autoreset does.
+  // One action per game (a sequence or an array of key indices, or raw keys
+  // as bytes), or k per game (an (n, k) integer array or a list of n lists
+  // of k): each game takes its keys in turn until it ends or is cut off. A
+  // game that ended at the last step is started again instead, its actions
+  // unused, as Gymnasium's next-step autoreset does.
   py::tuple step(const py::object& actions) {
-    if (!episodes_[0]) throw std::logic_error("call reset() first");
-    read_actions(actions);
-    for (std::size_t i = 0; i < n_; ++i) {
-      if (out_->terminated[i] != 0 || out_->truncated[i] != 0) reseeds_[i] = seeds_.next(std::nullopt);
-    }
+    begin(actions);
     {
       py::gil_scoped_release unlocked;
-      pool_.run([this](std::size_t i) { step_one(i); });
+      pool_.run(step_task_);
     }
-    return py::make_tuple(obs_, reward_, terminated_, truncated_, info_);
+    gather();
+    return results();
+  }
+
+  // step() in two halves: the games step on the pool's threads while the
+  // caller goes on, until step_wait() collects the results.
+  void step_async(const py::object& actions) {
+    begin(actions);
+    pool_.start(step_task_);
+    pending_ = true;
+  }
+
+  py::tuple step_wait() {
+    if (!pending_) throw std::logic_error("step_wait() without step_async()");
+    pending_ = false;  // even when a game's step failed: the batch is over
+    {
+      py::gil_scoped_release unlocked;
+      pool_.wait();
+    }
+    gather();
+    return results();
   }
 
   py::dict summary(std::size_t i) const { return summary_of(at(i).session); }
   std::string screen_text(std::size_t i) const { return at(i).session.screen_text(); }
   py::bytes keys_taken(std::size_t i) const { return py::bytes(at(i).session.keys_taken()); }
   [[nodiscard]] std::size_t threads() const { return pool_.threads(); }
+  [[nodiscard]] bool pending() const { return pending_; }
 
   std::size_t n_;
 
  private:
-  const Episode& at(std::size_t i) const {
-    if (i >= n_) throw py::index_error("no game " + std::to_string(i));
-    if (!episodes_[i]) throw std::logic_error("call reset() first");
-    return *episodes_[i];
+  void not_pending() const {
+    if (pending_) throw std::logic_error("a step is under way: call step_wait() first");
   }
+
+  const Episode& at(std::size_t i) const {
+    not_pending();
+    if (i >= n_) throw py::index_error("no game " + std::to_string(i));
+    if (!games_[i].episode) throw std::logic_error("call reset() first");
+    return *games_[i].episode;
+  }
+
+  // Reads the actions and picks the mazes of the games that start again.
+  void begin(const py::object& actions) {
+    not_pending();
+    if (!games_[0].episode) throw std::logic_error("call reset() first");
+    read_actions(actions);
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (games_[i].terminated != 0 || games_[i].truncated != 0) reseeds_[i] = seeds_.next(std::nullopt);
+    }
+  }
+
+  py::tuple results() const { return py::make_tuple(obs_, reward_, terminated_, truncated_, info_); }
 
   void read_actions(const py::object& actions) {
     // An integer array in one go, without a Python object per game.
     if (py::isinstance<py::array>(actions)) {
-      const auto array = py::reinterpret_borrow<py::array>(actions);
-      const char kind = array.dtype().kind();
-      if (kind != 'i' && kind != 'u') throw py::value_error("an array of actions must hold integers");
-      const auto indices = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(actions);
-      if (!indices || indices.ndim() != 1) throw py::value_error("an array of actions must be one-dimensional");
-      if (static_cast<std::size_t>(indices.shape(0)) != n_) throw py::value_error(count_message());
-      const std::int64_t* data = indices.data();
-      for (std::size_t i = 0; i < n_; ++i) {
-        if (data[i] < 0 || data[i] >= static_cast<std::int64_t>(kKeys.size())) {
-          throw py::value_error("action " + std::to_string(data[i]) + " is not in 0.." +
-                                std::to_string(kKeys.size() - 1));
-        }
-        keys_[i] = static_cast<std::uint8_t>(kKeys[static_cast<std::size_t>(data[i])]);
+      const auto indices = indices_of(actions);
+      if (!indices || (indices.ndim() != 1 && indices.ndim() != 2)) {
+        throw py::value_error("an array of actions must be (n,) or (n, k)");
       }
+      if (static_cast<std::size_t>(indices.shape(0)) != n_) throw py::value_error(count_message());
+      const std::size_t k = indices.ndim() == 1 ? 1 : static_cast<std::size_t>(indices.shape(1));
+      if (k < 1) throw py::value_error("each game needs at least one action");
+      keys_.resize(n_ * k);
+      const std::int64_t* data = indices.data();
+      for (std::size_t j = 0; j < n_ * k; ++j) keys_[j] = key_of_index(data[j]);
+      k_ = k;
       return;
     }
     const py::sequence list = py::reinterpret_borrow<py::sequence>(actions);
     if (static_cast<std::size_t>(py::len(list)) != n_) throw py::value_error(count_message());
-    for (std::size_t i = 0; i < n_; ++i) keys_[i] = key_of(list[i]);
+    if (!is_key_sequence(list[0])) {
+      keys_.resize(n_);
+      for (std::size_t i = 0; i < n_; ++i) keys_[i] = key_of(list[i]);
+      k_ = 1;
+      return;
+    }
+    // A list of rows, all of the same length.
+    std::vector<std::uint8_t> row;
+    keys_.clear();
+    for (std::size_t i = 0; i < n_; ++i) {
+      const py::object item = list[i];
+      if (!is_key_sequence(item)) throw py::value_error("each game's actions must be a sequence, as the first is");
+      keys_of_sequence(item, row);
+      if (i == 0 && row.empty()) throw py::value_error("each game needs at least one action");
+      if (i != 0 && row.size() != keys_.size() / i) {
+        throw py::value_error("every game needs as many actions as the first");
+      }
+      keys_.insert(keys_.end(), row.begin(), row.end());
+    }
+    k_ = keys_.size() / n_;
   }
   std::string count_message() const { return "step needs " + std::to_string(n_) + " actions"; }
 
@@ -399,37 +583,73 @@ class VectorEnv {
   }
 
   void start(std::size_t i) {
-    episodes_[i].reset();
-    episodes_[i] = std::make_unique<Episode>(options(reseeds_[i]));
-    steps_[i] = 0;
-    out_->reward[i] = 0;
-    out_->terminated[i] = 0;
-    out_->truncated[i] = 0;
+    Game& g = games_[i];
+    g.episode.reset();
+    g.episode = std::make_unique<Episode>(options(reseeds_[i]));
+    g.steps = 0;
+    g.reward = 0;
+    g.keys = 0;
+    g.terminated = 0;
+    g.truncated = 0;
+    g.bells = g.episode->bells;
     copy_out(i);
   }
 
   void step_one(std::size_t i) {
-    if (out_->terminated[i] != 0 || out_->truncated[i] != 0) {
+    Game& g = games_[i];
+    if (g.terminated != 0 || g.truncated != 0) {
       start(i);
       return;
     }
-    Episode& e = *episodes_[i];
-    out_->reward[i] = e.step(keys_[i]);
-    ++steps_[i];
-    const bool ended = e.session.ended();
-    out_->terminated[i] = ended ? 1 : 0;
-    out_->truncated[i] = !ended && max_steps_ != 0 && steps_[i] >= max_steps_ ? 1 : 0;
+    Episode& e = *g.episode;
+    const std::uint8_t* keys = &keys_[i * k_];
+    double reward = 0;
+    std::uint32_t bells = 0;
+    std::uint32_t used = 0;
+    bool ended = false;
+    bool cut = false;
+    while (used < k_ && !ended && !cut) {
+      reward += e.step(keys[used++]);
+      bells += e.bells;
+      ++g.steps;
+      ended = e.session.ended();
+      cut = !ended && max_steps_ != 0 && g.steps >= max_steps_;
+    }
+    g.reward = reward;
+    g.bells = bells;
+    g.keys = used;
+    g.terminated = ended ? 1 : 0;
+    g.truncated = cut ? 1 : 0;
     copy_out(i);
   }
 
+  // The game's cells into its slice of the stacked array, its small results
+  // into its own line.
   void copy_out(std::size_t i) {
-    const Episode& e = *episodes_[i];
-    std::memcpy(&out_->cells[i * kCells], e.session.cells(), sizeof(zs::CellWord) * kCells);
-    std::memcpy(&out_->cursor[i * 3], e.cursor.data(), sizeof(std::int16_t) * 3);
-    out_->bells[i] = e.bells;
-    out_->phase[i] = static_cast<std::int8_t>(e.session.phase());
-    out_->outcome[i] = static_cast<std::int8_t>(e.outcome);
-    out_->wait[i] = static_cast<std::int8_t>(e.session.waiting());
+    Game& g = games_[i];
+    const Episode& e = *g.episode;
+    std::memcpy(&out_->cells.data[i * kCells], e.session.cells(), sizeof(zs::CellWord) * kCells);
+    g.cursor = e.cursor;
+    g.phase = static_cast<std::int8_t>(e.session.phase());
+    g.outcome = static_cast<std::int8_t>(e.outcome);
+    g.wait = static_cast<std::int8_t>(e.session.waiting());
+  }
+
+  // The games' small results into the stacked arrays, after the batch.
+  void gather() {
+    Stacked& out = *out_;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const Game& g = games_[i];
+      std::memcpy(&out.cursor[i * 3], g.cursor.data(), sizeof(std::int16_t) * 3);
+      out.bells[i] = g.bells;
+      out.reward[i] = g.reward;
+      out.terminated[i] = g.terminated;
+      out.truncated[i] = g.truncated;
+      out.phase[i] = g.phase;
+      out.outcome[i] = g.outcome;
+      out.wait[i] = g.wait;
+      out.keys[i] = g.keys;
+    }
   }
 
   zs::Language language_;
@@ -437,11 +657,14 @@ class VectorEnv {
   std::optional<long long> first_seed_;
   SeedSource seeds_;
   zorka::python::StepPool pool_;
-  std::vector<std::unique_ptr<Episode>> episodes_;
-  std::vector<long long> steps_;
+  std::vector<Game> games_;
   std::vector<std::uint8_t> reseeds_;
-  std::vector<std::uint8_t> keys_;
+  std::vector<std::uint8_t> keys_;  // k_ a game, game by game
+  std::size_t k_ = 1;
+  bool pending_ = false;
   std::shared_ptr<Stacked> out_;
+  std::function<void(std::size_t)> start_task_ = [this](std::size_t i) { start(i); };
+  std::function<void(std::size_t)> step_task_ = [this](std::size_t i) { step_one(i); };
   py::dict obs_;
   py::object reward_;
   py::object terminated_;
@@ -481,6 +704,9 @@ PYBIND11_MODULE(_zorka, m) {
            py::arg("threads") = py::none())
       .def("reset", &VectorEnv::reset, py::arg("seed") = py::none())
       .def("step", &VectorEnv::step, py::arg("actions"))
+      .def("step_async", &VectorEnv::step_async, py::arg("actions"))
+      .def("step_wait", &VectorEnv::step_wait)
+      .def_property_readonly("pending", &VectorEnv::pending)
       .def("summary", &VectorEnv::summary, py::arg("i"))
       .def("render", &VectorEnv::screen_text, py::arg("i"))
       .def("keys_taken", &VectorEnv::keys_taken, py::arg("i"))

@@ -221,3 +221,141 @@ def test_import_without_numpy_says_what_is_missing():
                          env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
     assert run.returncode != 0
     assert "zorka needs NumPy" in run.stderr, run.stderr
+
+
+def test_a_step_of_many_keys_is_those_keys_one_by_one():
+    # The won game in chunks of every size (an array, a list of indices and
+    # raw bytes, a tuple): the observation after each chunk is the one-key
+    # game's after the same keys, rewards and bells summed; the chunk that
+    # reaches the end stops there.
+    seed, keys = recording("won_game.zrec")
+    one, many = zorka.Env(seed=seed), zorka.Env(seed=seed)
+    one.reset()
+    many.reset()
+    sizes = [1, 2, 5, 64, 3, 17]
+    at, n, ended = 0, 0, False
+    while not ended:
+        chunk = list(keys[at:at + sizes[n % len(sizes)]]) + [zorka.action(" ")] * 9  # past the end: unused
+        form = n % 3
+        if form != 1 and not all(bytes([k]) in zorka.KEYS for k in chunk):
+            form = 1  # a key outside the set goes as a raw byte
+        actions = (np.array([zorka.KEYS.index(bytes([k])) for k in chunk], dtype=np.uint8) if form == 0 else
+                   [bytes([k]) for k in chunk] if form == 1 else tuple(zorka.KEYS.index(bytes([k])) for k in chunk))
+        if at + len(chunk) - 9 < len(keys):
+            chunk, actions = chunk[:-9], actions[:-9]
+        want_reward, want_bells, used = 0.0, 0, 0
+        for k in chunk:
+            o, r, t, tr, info = one.step(bytes([k]))
+            want_reward += r
+            want_bells += int(o["bells"])
+            used += 1
+            if t:
+                break
+        obs, reward, terminated, truncated, many_info = many.step(actions)
+        assert np.array_equal(obs["cells"], o["cells"]) and np.array_equal(obs["cursor"], o["cursor"])
+        assert (reward, int(obs["bells"]), terminated, truncated) == (want_reward, want_bells, t, tr), f"chunk {n}"
+        assert many_info == {**info, "keys": used}
+        at, n, ended = at + used, n + 1, t
+    assert many_info["outcome"] == "victory" and reward == 1.0 and many.keys_taken() == one.keys_taken()
+    # Cut off inside a chunk: the chunk stops at the limit.
+    env = zorka.Env(seed=seed, max_steps=4)
+    env.reset()
+    _, _, _, _, info = env.step(np.array(zorka.action("4")))  # no dimension: one key, as a plain index
+    assert "keys" not in info and env.keys_taken() == b"4"
+    _, _, terminated, truncated, info = env.step([zorka.action("4")] * 10)
+    assert (terminated, truncated, info["keys"]) == (False, True, 3)
+    with pytest.raises(ValueError):
+        env.step([])
+    with pytest.raises(ValueError):
+        env.step(np.zeros((2, 2), dtype=np.int64))
+    with pytest.raises(TypeError):
+        env.step([[0]])
+
+
+def single_reference(singles, vector, games, chunk, restarting):
+    """What each single env gives for its game's chunk of keys, stepped one
+    by one, as a VectorEnv's step of many keys must give it."""
+    want = []
+    for i in range(games):
+        env = singles[i]
+        if restarting[i]:
+            # The vector started the game again: the same maze, from its start.
+            obs, info = env.reset(seed=vector.summary(i)["seed"])
+            want.append((obs["cells"].copy(), obs["cursor"].copy(), int(obs["bells"]), 0.0, False, False, info, 0))
+            continue
+        reward, bells, used = 0.0, 0, 0
+        for action in chunk[i]:
+            obs, r, t, tr, info = env.step(int(action))
+            reward, bells, used = reward + r, bells + int(obs["bells"]), used + 1
+            if t or tr:
+                break
+        want.append((obs["cells"].copy(), obs["cursor"].copy(), bells, reward, t, tr, info, used))
+    return want
+
+
+def vector_results(obs, rewards, terminated, truncated, infos, i):
+    info = {name: codes[infos[name][i]] for name, codes in
+            (("phase", zorka.PHASES), ("outcome", zorka.OUTCOMES), ("wait", zorka.WAITS))}
+    return (obs["cells"][i].copy(), obs["cursor"][i].copy(), int(obs["bells"][i]), float(rewards[i]),
+            bool(terminated[i]), bool(truncated[i]), info, int(infos["keys"][i]))
+
+
+@pytest.mark.parametrize("asynchronous", [False, True])
+def test_a_vector_step_of_many_keys_equals_single_games_stepped_key_by_key(asynchronous):
+    # Random players until they die or are cut off (after 900 keys), in
+    # chunks of changing size, through the games' restarts; stepped at once
+    # or in two halves, with the caller busy in between.
+    games, rng = 4, np.random.default_rng(11)
+    vector = zorka.VectorEnv(games, seed=60, max_steps=900, threads=2)
+    singles = [zorka.Env(max_steps=900) for _ in range(games)]
+    obs, _ = vector.reset()
+    for i, env in enumerate(singles):
+        assert np.array_equal(env.reset(seed=60 + i)[0]["cells"], obs["cells"][i])
+    restarting, ends = [False] * games, {"terminated": 0, "truncated": 0}
+    opening = np.array([[zorka.action(k) for k in "445 \r\r"]] * games)
+    for n, k in enumerate([6] + [1, 7, 64, 3, 200, 33] * 12):
+        chunk = opening if n == 0 else rng.integers(0, len(zorka.KEYS), size=(games, k))
+        actions = chunk if n % 4 else [list(row) for row in chunk]  # lists of rows are actions too
+        if asynchronous:
+            vector.step_async(actions)
+            assert vector.pending
+            sum(range(2000))  # the caller's own work, while the games step
+            results = vector.step_wait()
+        else:
+            results = vector.step(actions)
+        want = single_reference(singles, vector, games, chunk, restarting)
+        for i in range(games):
+            got = vector_results(*results, i)
+            for x, y, what in zip(got, want[i], ("cells", "cursor", "bells", "reward", "terminated", "truncated",
+                                                 "info", "keys")):
+                assert np.array_equal(x, y) if what in ("cells", "cursor") else x == y, f"call {n} game {i}: {what}"
+            if (got[4] or got[5]) and got[7] < k:
+                ends["terminated" if got[4] else "truncated"] += 1
+            restarting[i] = got[4] or got[5]
+    assert ends["terminated"] and ends["truncated"], ends  # both ends came inside a chunk
+
+
+def test_vector_misuse_is_refused():
+    vector = zorka.VectorEnv(3, seed=1, threads=1)
+    with pytest.raises(RuntimeError):
+        vector.step_async(np.zeros(3, dtype=np.int64))  # before reset
+    vector.reset()
+    with pytest.raises(RuntimeError):
+        vector.step_wait()  # nothing started
+    for bad in (np.zeros((3, 0), dtype=np.int64), np.zeros((3, 2, 2), dtype=np.int64), [[0, 1], [0], [1, 1]],
+                [[0], 1, 2], np.full((3, 2), len(zorka.KEYS))):
+        with pytest.raises(ValueError):
+            vector.step(bad)
+    vector.step_async(np.zeros((3, 5), dtype=np.int64))
+    # While the games step, nothing else may touch them.
+    for call in (lambda: vector.step(np.zeros(3, dtype=np.int64)), lambda: vector.step_async([0, 0, 0]),
+                 lambda: vector.reset(), lambda: vector.summary(0), lambda: vector.render(1)):
+        with pytest.raises(RuntimeError):
+            call()
+    _, _, _, _, info = vector.step_wait()
+    assert list(info["keys"]) == [5, 5, 5] and not vector.pending
+    # A VectorEnv dropped with a step under way waits for it.
+    other = zorka.VectorEnv(8, seed=2, threads=3)
+    other.reset()
+    other.step_async(np.zeros((8, 300), dtype=np.int64))
+    del other
