@@ -11,28 +11,13 @@
 #include <string_view>
 
 #include "machine/machine.hpp"
+#include "platform/print_memo.hpp"
 
 namespace zorka::platform {
 
 inline constexpr std::int16_t MODE_PLAIN = 0;
 inline constexpr std::int16_t MODE_REVERSE = 1;
 inline constexpr std::int16_t MODE_BLINK = 2;
-
-// One argument of a formatted print: a number or a NUL-terminated text.
-class PrintArg {
- public:
-  PrintArg(int value) : number_(value) {}                           // NOLINT(google-explicit-constructor)
-  PrintArg(std::string_view text) : text_(text), is_text_(true) {}  // NOLINT(google-explicit-constructor)
-  PrintArg(const char* text) : text_(text), is_text_(true) {}       // NOLINT(google-explicit-constructor)
-  [[nodiscard]] bool is_text() const { return is_text_; }
-  [[nodiscard]] int number() const { return number_; }
-  [[nodiscard]] std::string_view text() const { return text_; }
-
- private:
-  int number_ = 0;
-  std::string_view text_;
-  bool is_text_ = false;
-};
 
 // Ends the program: thrown by end_program, caught by whoever runs the game.
 struct ProgramExit {
@@ -100,12 +85,15 @@ class Library {
 
  private:
   void print_list(std::string_view format, const PrintArg* args, std::size_t count);
+  void write_output(const PrintMemo::Output& output);
   void wait_key_prompt(std::string_view text, std::int16_t group, std::uint8_t key);
 
   machine::Machine& machine_;
   machine::Driver& driver_;
   // The cells of the texts printed lately (console.cpp), made on first use.
   std::unique_ptr<PlainTextCache> text_cache_;
+  // What whole print calls wrote lately (print_memo.hpp), taken on first use.
+  std::unique_ptr<PrintMemo> print_memo_;
   std::uint32_t random_state_ = 0;
   std::string_view space_prompt_;
   std::string_view return_prompt_;

@@ -1,0 +1,90 @@
+#include "platform/print_memo.hpp"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/library.hpp"
+#include "text/sjis.hpp"
+
+namespace zorka::platform {
+
+int plain_cells(std::string_view text, bool stop_at_percent, machine::packed_cell::Word* cells, std::size_t& taken) {
+  using machine::Cell;
+  using machine::packed_cell::part_bits;
+  using machine::packed_cell::Word;
+  int columns = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto b = static_cast<std::uint8_t>(text[at]);
+    if (stop_at_percent && b == '%') break;
+    if (sjis::is_lead_byte(b)) {
+      if (at + 1 >= text.size() || !sjis::is_trail_byte(static_cast<std::uint8_t>(text[at + 1]))) return -1;
+      if (columns + 2 > machine::kColumns) return -1;
+      const Word bytes = b | Word{static_cast<std::uint8_t>(text[at + 1])} << 8;
+      cells[columns] = part_bits(Cell::Part::left) | bytes;
+      cells[columns + 1] = part_bits(Cell::Part::right) | bytes;
+      columns += 2;
+      at += 2;
+      continue;
+    }
+    if (b < 0x20 || b == 0x7F || columns + 1 > machine::kColumns) return -1;  // a control (ESC, LF among them)
+    cells[columns++] = part_bits(Cell::Part::single) | b;
+    ++at;
+  }
+  taken = at;
+  return columns;
+}
+
+bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t count, std::string_view bytes,
+                     Output& output) {
+  Probe p;
+  if (bytes.size() > kMaxOutput || !probe(format, args, count, p)) return false;
+  Key& key = keys_[p.index];
+  Kept& kept = kept_[p.index];
+  std::size_t taken = 0;
+  int columns = plain_cells(bytes, false, kept.cells.data(), taken);
+  key.format = reinterpret_cast<std::uintptr_t>(format.data());
+  key.format_size = static_cast<std::uint32_t>(format.size());
+  key.count = static_cast<std::uint16_t>(count);
+  key.key_size = static_cast<std::uint16_t>(p.key_size);
+  key.columns = static_cast<std::int16_t>(columns);
+  key.output_size = static_cast<std::uint16_t>(bytes.size());
+  key.values = p.values;
+  key.sizes = p.sizes;
+  char* stored = key.bytes.data();
+  // An empty view may have no data at all, which memcpy must not get.
+  const auto append = [&stored](std::string_view piece) {
+    if (piece.empty()) return;
+    std::memcpy(stored, piece.data(), piece.size());
+    stored += piece.size();
+  };
+  append(format);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (p.sizes[i] != kNumber) append(args[i].text());
+  }
+  if (!bytes.empty()) std::memcpy(kept.bytes.data(), bytes.data(), bytes.size());
+  output = Output{kept.cells.data(), columns, std::string_view(kept.bytes.data(), bytes.size())};
+  return true;
+}
+
+namespace {
+// The memos that this thread's libraries gave back, a few at most.
+constexpr std::size_t kSpareMemos = 4;
+thread_local std::vector<std::unique_ptr<PrintMemo>> spare_memos;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+}  // namespace
+
+std::unique_ptr<PrintMemo> PrintMemo::take() {
+  // NOLINTNEXTLINE(modernize-make-unique): make_unique would zero the cells, which keep() writes before use
+  if (spare_memos.empty()) return std::unique_ptr<PrintMemo>(new PrintMemo);
+  std::unique_ptr<PrintMemo> memo = std::move(spare_memos.back());
+  spare_memos.pop_back();
+  return memo;
+}
+
+void PrintMemo::give_back(std::unique_ptr<PrintMemo> memo) {
+  if (memo == nullptr || spare_memos.size() >= kSpareMemos) return;
+  spare_memos.push_back(std::move(memo));
+}
+
+}  // namespace zorka::platform
