@@ -268,8 +268,7 @@ class RunWriter {
 };
 }  // namespace
 
-std::int16_t Library::locate(std::int16_t column, std::int16_t row) {
-  if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
+std::int16_t Library::locate_with_sequence(std::int16_t column, std::int16_t row) {
   carry_out(
       machine_,
       [=] {
@@ -291,8 +290,7 @@ std::int16_t Library::locate(std::int16_t column, std::int16_t row) {
   return 1;
 }
 
-std::int16_t Library::set_color(std::int16_t mode, std::int16_t color) {
-  if (mode < 0 || mode > 2 || color < 0 || color > 7) return -1;
+std::int16_t Library::set_color_with_sequence(std::int16_t mode, std::int16_t color) {
   carry_out(
       machine_,
       [=] {
@@ -492,24 +490,29 @@ inline void Library::write_output(const PrintMemo::Output& output) {
 
 void Library::print_list(std::string_view format, const PrintArg* args, std::size_t count) {
   if (machine_.blind) return;
-  if (print_memo_ == nullptr) print_memo_ = PrintMemo::take();
-  PrintMemo::Output output{};
-  if (!print_memo_->find(format, args, count, output)) {
-    ByteSink sink;
-    format_into(sink, format, args, count);
-    if (sink.overflowed()) {
-      // Too long to keep: written piece by piece.
-      RunWriter out(machine_, text_cache_);
-      format_into(out, format, args, count);
-      out.finish();
-      return;
-    }
-    // A call whose key is too long to keep is written from the sink.
-    if (!print_memo_->keep(format, args, count, sink.bytes(), output))
-      output = PrintMemo::Output{nullptr, -1, sink.bytes()};
+  PrintMemo::Output output;
+  if (print_memo_ != nullptr && print_memo_->find(format, args, count, output)) [[likely]] {
     write_output(output);
     return;
   }
+  print_afresh(format, args, count);
+}
+
+void Library::print_afresh(std::string_view format, const PrintArg* args, std::size_t count) {
+  if (print_memo_ == nullptr) print_memo_ = PrintMemo::take();
+  ByteSink sink;
+  format_into(sink, format, args, count);
+  if (sink.overflowed()) {
+    // Too long to keep: written piece by piece.
+    RunWriter out(machine_, text_cache_);
+    format_into(out, format, args, count);
+    out.finish();
+    return;
+  }
+  PrintMemo::Output output;
+  // A call whose key is too long to keep is written from the sink.
+  if (!print_memo_->keep(format, args, count, sink.bytes(), output))
+    output = PrintMemo::Output{nullptr, -1, sink.bytes()};
   write_output(output);
 }
 

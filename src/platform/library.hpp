@@ -34,8 +34,24 @@ class Library {
   ~Library();
 
   // --- Console output ---
-  std::int16_t locate(std::int16_t column, std::int16_t row);
-  std::int16_t set_color(std::int16_t mode, std::int16_t color);
+  // The three the game calls most are a few instructions where they are
+  // called when nobody takes the stream; the rest is in console.cpp.
+  std::int16_t locate(std::int16_t column, std::int16_t row) {
+    if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->locate(column, row);
+      return 1;
+    }
+    return locate_with_sequence(column, row);
+  }
+  std::int16_t set_color(std::int16_t mode, std::int16_t color) {
+    if (mode < 0 || mode > 2 || color < 0 || color > 7) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->set_attribute(machine::Attribute{static_cast<std::uint8_t>(color), static_cast<machine::Mode>(mode)});
+      return 1;
+    }
+    return set_color_with_sequence(mode, color);
+  }
   std::int16_t show_cursor(std::int16_t flag);
   std::int16_t show_function_row(std::int16_t flag);
   std::int16_t buzzer(std::int16_t mode);
@@ -84,7 +100,18 @@ class Library {
   machine::Driver& driver() { return driver_; }
 
  private:
+  // The cells, when an operation may change them directly: the game is not
+  // blind, nobody takes the stream and no sequence or pair is left open.
+  machine::ScreenModel* direct_cells() {
+    if (machine_.blind || machine_.streaming()) return nullptr;
+    machine::ScreenModel& cells = machine_.screen.cells();
+    return cells.idle() ? &cells : nullptr;
+  }
+  [[gnu::noinline]] std::int16_t locate_with_sequence(std::int16_t column, std::int16_t row);
+  [[gnu::noinline]] std::int16_t set_color_with_sequence(std::int16_t mode, std::int16_t color);
   void print_list(std::string_view format, const PrintArg* args, std::size_t count);
+  // A call the memo does not know yet: formatted, kept and written.
+  [[gnu::noinline]] void print_afresh(std::string_view format, const PrintArg* args, std::size_t count);
   void write_output(const PrintMemo::Output& output);
   void wait_key_prompt(std::string_view text, std::int16_t group, std::uint8_t key);
 

@@ -40,8 +40,11 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
                      Output& output) {
   Probe p;
   if (bytes.size() > kMaxOutput || !probe(format, args, count, p)) return false;
-  Key& key = keys_[p.index];
-  Kept& kept = kept_[p.index];
+  // The entry used less lately makes way, and is the one used last now.
+  const std::size_t way = second_used_[p.set] == 0 ? 1 : 0;
+  second_used_[p.set] = static_cast<std::uint8_t>(way);
+  Key& key = keys_[p.set * kWays + way];
+  Kept& kept = kept_[p.set * kWays + way];
   std::size_t taken = 0;
   int columns = plain_cells(bytes, false, kept.cells.data(), taken);
   key.format = reinterpret_cast<std::uintptr_t>(format.data());
@@ -71,7 +74,8 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
 namespace {
 // The memos that this thread's libraries gave back, a few at most.
 constexpr std::size_t kSpareMemos = 4;
-thread_local std::vector<std::unique_ptr<PrintMemo>> spare_memos;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+thread_local std::vector<std::unique_ptr<PrintMemo>>
+    spare_memos;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 }  // namespace
 
 std::unique_ptr<PrintMemo> PrintMemo::take() {

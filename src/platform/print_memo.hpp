@@ -33,20 +33,29 @@ int plain_cells(std::string_view text, bool stop_at_percent, machine::packed_cel
 class PrintMemo {
  public:
   static constexpr std::size_t kMaxArgs = 3;
-  static constexpr std::size_t kMaxKeyBytes = 136;
+  static constexpr std::size_t kMaxKeyBytes = 68;
   // Outputs longer than this are not kept (two rows of double-width text).
   static constexpr std::size_t kMaxOutput = std::size_t{2} * machine::kColumns;
 
   // One kept output: its console bytes, and its cells when they are a plain
   // run (columns >= 0).
   struct Output {
-    const machine::packed_cell::Word* cells;
-    int columns;
+    const machine::packed_cell::Word* cells = nullptr;
+    int columns = -1;
     std::string_view bytes;
   };
 
   // The kept output of the call, if this very call was kept.
-  [[nodiscard]] bool find(std::string_view format, const PrintArg* args, std::size_t count, Output& output) const;
+  [[nodiscard]] bool find(std::string_view format, const PrintArg* args, std::size_t count, Output& output) const {
+    // The game's calls have few arguments: the loops over them are unrolled.
+    switch (count) {
+      case 0: return find_of<0>(format, args, output);
+      case 1: return find_of<1>(format, args, output);
+      case 2: return find_of<2>(format, args, output);
+      case 3: return find_of<3>(format, args, output);
+      default: return false;
+    }
+  }
   // Keeps `bytes`, the whole output of the call, unless the call's key or
   // its output is too long to keep; true with `output` set when it is kept.
   bool keep(std::string_view format, const PrintArg* args, std::size_t count, std::string_view bytes, Output& output);
@@ -59,13 +68,16 @@ class PrintMemo {
   static void give_back(std::unique_ptr<PrintMemo> memo);
 
  private:
-  static constexpr int kIndexBits = 9;
-  static constexpr std::size_t kEntries = std::size_t{1} << kIndexBits;
+  // Two entries a set, so that two calls the game makes often rarely keep
+  // putting each other out; the one used less lately makes way.
+  static constexpr int kSetBits = 8;
+  static constexpr std::size_t kWays = 2;
+  static constexpr std::size_t kEntries = kWays << kSetBits;
   static constexpr std::uint32_t kNumber = 0xFFFFFFFFU;  // the size that marks a number argument
 
   // What a call is known by; the bytes are the format's, then each text
-  // argument's, one after the other.
-  struct Key {
+  // argument's, one after the other. Two cache lines.
+  struct alignas(64) Key {
     std::uintptr_t format = 0;  // 0: an empty entry
     std::uint32_t format_size = 0;
     std::uint16_t count = 0;
@@ -78,6 +90,7 @@ class PrintMemo {
     // making the memo costs little.
     std::array<char, kMaxKeyBytes> bytes;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   };
+  static_assert(sizeof(Key) == 128);
   struct Kept {
     // Both written by keep() before they are read.
     std::array<machine::packed_cell::Word, machine::kColumns> cells;  // NOLINT(cppcoreguidelines-pro-type-member-init)
@@ -87,15 +100,24 @@ class PrintMemo {
   // The call's key fields and the entry it belongs in; false for a call
   // that is not kept (too many arguments, too many bytes).
   struct Probe {
-    std::array<std::uint64_t, kMaxArgs> values{};
-    std::array<std::uint32_t, kMaxArgs> sizes{};
+    // Only the call's own arguments are written and read.
+    std::array<std::uint64_t, kMaxArgs> values;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<std::uint32_t, kMaxArgs> sizes;   // NOLINT(cppcoreguidelines-pro-type-member-init)
     std::size_t key_size = 0;
-    std::size_t index = 0;
+    std::size_t set = 0;
   };
   static bool probe(std::string_view format, const PrintArg* args, std::size_t count, Probe& p);
+  template <std::size_t kCount>
+  [[nodiscard]] bool find_of(std::string_view format, const PrintArg* args, Output& output) const;
+
+  // True when `key` is the call's.
+  [[gnu::always_inline]] static bool matches(const Key& key, std::string_view format, const PrintArg* args,
+                                             std::size_t count, const Probe& p);
 
   std::array<Key, kEntries> keys_;
   std::array<Kept, kEntries> kept_;
+  // For each set: 1 when its second entry was used last.
+  mutable std::array<std::uint8_t, std::size_t{1} << kSetBits> second_used_{};
 };
 
 namespace print_memo_detail {
@@ -128,12 +150,17 @@ inline bool same_bytes(const char* a, const char* b, std::size_t n) {
 
 }  // namespace print_memo_detail
 
-inline bool PrintMemo::probe(std::string_view format, const PrintArg* args, std::size_t count, Probe& p) {
+// Always inlined, so that find_of's count is known in its loops.
+[[gnu::always_inline]] inline bool PrintMemo::probe(std::string_view format, const PrintArg* args, std::size_t count,
+                                                    Probe& p) {
   if (count > kMaxArgs || format.data() == nullptr) return false;
   std::size_t key_size = format.size();
   const auto address = reinterpret_cast<std::uintptr_t>(format.data());
-  std::uint64_t hash = (std::uint64_t{address} ^ (std::uint64_t{format.size()} << 40) ^ (std::uint64_t{count} << 56)) *
-                       0x9E3779B97F4A7C15ULL;
+  // Each argument's word is mixed on its own, so that the products do not
+  // wait for each other; the top bits of the last product pick the entry.
+  constexpr std::array<std::uint64_t, kMaxArgs> kMix = {0xD6E8FEB86659FD93ULL, 0xA0761D6478BD642FULL,
+                                                        0xE7037ED1A0B428DBULL};
+  std::uint64_t hash = std::uint64_t{address} ^ (std::uint64_t{format.size()} << 40) ^ (std::uint64_t{count} << 56);
   for (std::size_t i = 0; i < count; ++i) {
     const PrintArg& arg = args[i];
     if (arg.is_text()) {
@@ -145,19 +172,17 @@ inline bool PrintMemo::probe(std::string_view format, const PrintArg* args, std:
       p.values[i] = static_cast<std::uint32_t>(arg.number());
       p.sizes[i] = kNumber;
     }
-    // Fibonacci hashing: the top bits of the product pick the entry.
-    hash = (hash ^ p.values[i] ^ (std::uint64_t{p.sizes[i]} << 32)) * 0x9E3779B97F4A7C15ULL;
+    hash ^= (p.values[i] ^ (std::uint64_t{p.sizes[i]} << 32)) * kMix[i];
   }
+  hash *= 0x9E3779B97F4A7C15ULL;
   if (key_size > kMaxKeyBytes) return false;
   p.key_size = key_size;
-  p.index = static_cast<std::size_t>(hash >> (64 - kIndexBits));
+  p.set = static_cast<std::size_t>(hash >> (64 - kSetBits));
   return true;
 }
 
-inline bool PrintMemo::find(std::string_view format, const PrintArg* args, std::size_t count, Output& output) const {
-  Probe p;
-  if (!probe(format, args, count, p)) return false;
-  const Key& key = keys_[p.index];
+[[gnu::always_inline]] inline bool PrintMemo::matches(const Key& key, std::string_view format, const PrintArg* args,
+                                                      std::size_t count, const Probe& p) {
   if (key.format != reinterpret_cast<std::uintptr_t>(format.data()) || key.format_size != format.size() ||
       key.count != count || key.key_size != p.key_size) {
     return false;
@@ -174,9 +199,23 @@ inline bool PrintMemo::find(std::string_view format, const PrintArg* args, std::
     if (!print_memo_detail::same_bytes(stored, text.data(), text.size())) return false;
     stored += text.size();
   }
-  const Kept& kept = kept_[p.index];
-  output = Output{kept.cells.data(), key.columns, std::string_view(kept.bytes.data(), key.output_size)};
   return true;
+}
+
+template <std::size_t kCount>
+bool PrintMemo::find_of(std::string_view format, const PrintArg* args, Output& output) const {
+  Probe p;
+  if (!probe(format, args, kCount, p)) return false;
+  for (std::size_t way = 0; way < kWays; ++way) {
+    const std::size_t entry = p.set * kWays + way;
+    const Key& key = keys_[entry];
+    if (!matches(key, format, args, kCount, p)) continue;
+    second_used_[p.set] = static_cast<std::uint8_t>(way);
+    const Kept& kept = kept_[entry];
+    output = Output{kept.cells.data(), key.columns, std::string_view(kept.bytes.data(), key.output_size)};
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zorka::platform
