@@ -2,8 +2,10 @@
 // bell, the two clears and formatted text. Every operation changes the text
 // screen's cells directly; its bytes of the console stream (escape sequences
 // and text) are made only when someone takes the stream, in a buffer of its
-// own on the stack, and reach the listeners as one run. Nothing is
-// allocated.
+// own on the stack, and reach the listeners as one run. A print call that
+// was made before with the same format and arguments is written from the
+// memo of print calls (print_memo.hpp): its bytes, and its cells copied in
+// one go. Nothing is allocated but the memo, once per thread or so.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -50,9 +52,8 @@ template <class MakeSequence, class Direct>
 }
 
 // The usual case, nobody taking the stream and nothing left open, is a few
-// instructions.
-// The operations' closures hold their arguments by value, so that the usual
-// case keeps them in registers.
+// instructions: the closures hold their arguments by value, so that they stay
+// in registers, and the rest is out of line.
 template <class MakeSequence, class Direct>
 void carry_out(machine::Machine& machine, MakeSequence sequence, Direct direct) {
   if (machine.blind) return;
@@ -511,8 +512,9 @@ void Library::print_afresh(std::string_view format, const PrintArg* args, std::s
   }
   PrintMemo::Output output;
   // A call whose key is too long to keep is written from the sink.
-  if (!print_memo_->keep(format, args, count, sink.bytes(), output))
+  if (!print_memo_->keep(format, args, count, sink.bytes(), output)) {
     output = PrintMemo::Output{nullptr, -1, sink.bytes()};
+  }
   write_output(output);
 }
 

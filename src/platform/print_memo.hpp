@@ -203,7 +203,8 @@ inline bool same_bytes(const char* a, const char* b, std::size_t n) {
 }
 
 template <std::size_t kCount>
-bool PrintMemo::find_of(std::string_view format, const PrintArg* args, Output& output) const {
+[[gnu::always_inline]] inline bool PrintMemo::find_of(std::string_view format, const PrintArg* args,
+                                                      Output& output) const {
   Probe p;
   if (!probe(format, args, kCount, p)) return false;
   for (std::size_t way = 0; way < kWays; ++way) {
