@@ -112,6 +112,11 @@ class ScreenModel {
   // plain_run_fits(): idle, and the run ends within the cursor's row.
   [[nodiscard]] bool plain_run_fits(int columns) const { return idle() && cursor_column_ + columns <= kColumns; }
   void write_plain_run(const packed_cell::Word* cells, int columns);
+  // CR LF, as reading them writes them (only while idle()).
+  void carriage_return_line_feed() {
+    move_cursor(0, cursor_row_);
+    line_feed();
+  }
   // The cells as they are stored, row by row (packed_cell words).
   [[nodiscard]] const std::array<std::array<packed_cell::Word, kColumns>, kRows>& cell_words() const { return cells_; }
 

@@ -378,6 +378,13 @@ void Library::write_text(std::string_view bytes) {
 
 void Library::put_line(std::string_view text) {
   if (machine_.blind) return;
+  // For a text without NUL, what print("%s\n", text) writes: it is kept in
+  // the memo of print calls with them.
+  if (text.find('\0') == std::string_view::npos) {
+    const PrintArg arg(text);
+    print_list("%s\n", &arg, 1);
+    return;
+  }
   RunWriter out(machine_, text_cache_);
   out.text(text);
   out.raw("\r\n");
@@ -484,6 +491,7 @@ inline void Library::write_output(const PrintMemo::Output& output) {
   machine::ScreenModel& cells = machine_.screen.cells();
   if (output.columns >= 0 && cells.plain_run_fits(output.columns)) {
     cells.write_plain_run(output.cells, output.columns);
+    for (int k = 0; k < output.newlines; ++k) cells.carriage_return_line_feed();
   } else {
     cells.parse(output.bytes);
   }
@@ -513,7 +521,7 @@ void Library::print_afresh(std::string_view format, const PrintArg* args, std::s
   PrintMemo::Output output;
   // A call whose key is too long to keep is written from the sink.
   if (!print_memo_->keep(format, args, count, sink.bytes(), output)) {
-    output = PrintMemo::Output{nullptr, -1, sink.bytes()};
+    output = PrintMemo::Output{nullptr, -1, 0, sink.bytes()};
   }
   write_output(output);
 }

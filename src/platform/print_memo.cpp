@@ -45,14 +45,23 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
   second_used_[p.set] = static_cast<std::uint8_t>(way);
   Key& key = keys_[p.set * kWays + way];
   Kept& kept = kept_[p.set * kWays + way];
+  // A line of text ends in CR LF: the pairs at the end are kept apart from
+  // the run before them.
+  std::string_view run = bytes;
+  int newlines = 0;
+  while (run.size() >= 2 && run.substr(run.size() - 2) == "\r\n" && newlines < 0xFF) {
+    run.remove_suffix(2);
+    ++newlines;
+  }
   std::size_t taken = 0;
-  int columns = plain_cells(bytes, false, kept.cells.data(), taken);
+  const int columns = plain_cells(run, false, kept.cells.data(), taken);
   key.format = reinterpret_cast<std::uintptr_t>(format.data());
   key.format_size = static_cast<std::uint32_t>(format.size());
   key.count = static_cast<std::uint16_t>(count);
   key.key_size = static_cast<std::uint16_t>(p.key_size);
   key.columns = static_cast<std::int16_t>(columns);
   key.output_size = static_cast<std::uint16_t>(bytes.size());
+  key.newlines = static_cast<std::uint8_t>(newlines);
   key.values = p.values;
   key.sizes = p.sizes;
   char* stored = key.bytes.data();
@@ -67,7 +76,7 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
     if (p.sizes[i] != kNumber) append(args[i].text());
   }
   if (!bytes.empty()) std::memcpy(kept.bytes.data(), bytes.data(), bytes.size());
-  output = Output{kept.cells.data(), columns, std::string_view(kept.bytes.data(), bytes.size())};
+  output = Output{kept.cells.data(), columns, newlines, std::string_view(kept.bytes.data(), bytes.size())};
   return true;
 }
 

@@ -37,11 +37,13 @@ class PrintMemo {
   // Outputs longer than this are not kept (two rows of double-width text).
   static constexpr std::size_t kMaxOutput = std::size_t{2} * machine::kColumns;
 
-  // One kept output: its console bytes, and its cells when they are a plain
-  // run (columns >= 0).
+  // One kept output: its console bytes, and when they are a plain run
+  // followed by CR LF pairs only, the run's cells (columns >= 0) and the
+  // number of pairs.
   struct Output {
     const machine::packed_cell::Word* cells = nullptr;
     int columns = -1;
+    int newlines = 0;
     std::string_view bytes;
   };
 
@@ -84,6 +86,7 @@ class PrintMemo {
     std::uint16_t key_size = 0;
     std::int16_t columns = -1;
     std::uint16_t output_size = 0;
+    std::uint8_t newlines = 0;
     std::array<std::uint64_t, kMaxArgs> values{};  // a number's value, or a text's address
     std::array<std::uint32_t, kMaxArgs> sizes{};   // a text's size, or kNumber
     // Written by keep() before it is read; left unset until then, so that
@@ -213,7 +216,7 @@ template <std::size_t kCount>
     if (!matches(key, format, args, kCount, p)) continue;
     second_used_[p.set] = static_cast<std::uint8_t>(way);
     const Kept& kept = kept_[entry];
-    output = Output{kept.cells.data(), key.columns, std::string_view(kept.bytes.data(), key.output_size)};
+    output = Output{kept.cells.data(), key.columns, key.newlines, std::string_view(kept.bytes.data(), key.output_size)};
     return true;
   }
   return false;

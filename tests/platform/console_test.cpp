@@ -431,8 +431,8 @@ std::string reference_print(std::string_view format, int number, const char* tex
 TEST(Console, RepeatedPrintsGiveTheScreenTheirStreamMakesAfterEveryOperation) {
   // Formats of six bytes and texts of two, so that a new content keeps the
   // buffer's place and size.
-  const std::string formats[] = {"ab%dcd", "\x82\xa0%d!\x82", "xy%s\x1b[", "%5d%sz",   std::string("あい%d"_sj),
-                                 "%c%s%%", "\x82%d%s!",       "%s\n%3d",   "%d\x1b[3m"};
+  const std::string formats[] = {"ab%dcd", "\x82\xa0%d!\x82", "xy%s\x1b[", "%5d%sz",    std::string("あい%d"_sj),
+                                 "%c%s%%", "\x82%d%s!",       "%s\n%3d",   "%d\x1b[3m", "a%d%s\n"};
   const std::string texts[] = {"ab", std::string("あ"_sj), "\x82x", "\n\n", "\x1b*", "%d", "\x9f\x40"};
   for (const std::string& f : formats) ASSERT_EQ(f.size(), 6U) << f;
   for (const std::string& t : texts) ASSERT_EQ(t.size(), 2U) << t;
@@ -455,7 +455,7 @@ TEST(Console, RepeatedPrintsGiveTheScreenTheirStreamMakesAfterEveryOperation) {
     for (int step = 0; step < 80; ++step) {
       std::function<void(platform::Library&)> operation;
       std::optional<std::string> expected;  // a print's stream
-      switch (below(8)) {
+      switch (below(9)) {
         case 0: {
           // Often near the right edge, where a run ends the row.
           const auto column = static_cast<std::int16_t>(below(2) == 0 ? 70 + below(10) : below(80));
@@ -471,6 +471,15 @@ TEST(Console, RepeatedPrintsGiveTheScreenTheirStreamMakesAfterEveryOperation) {
         }
         case 2: refill_format(); continue;
         case 3: refill_text(); continue;
+        case 4: {
+          // A line of the text, with its NUL or without.
+          const std::string_view line(text.data(), below(2) == 0 ? 2 : 3);
+          expected.emplace();
+          for (const char c : line) *expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+          *expected += "\r\n";
+          operation = [line](platform::Library& lib) { lib.put_line(line); };
+          break;
+        }
         default: {
           const int number = numbers[below(std::size(numbers))];
           const bool pool = below(3) == 0;
