@@ -324,8 +324,7 @@ Sequence visibility_sequence(char digit, std::int16_t flag) {
 }
 }  // namespace
 
-std::int16_t Library::show_cursor(std::int16_t flag) {
-  if (flag < 0 || flag > 1) return -1;
+std::int16_t Library::show_cursor_with_sequence(std::int16_t flag) {
   carry_out(
       machine_, [=] { return visibility_sequence('5', flag); },
       [=](machine::ScreenModel& cells) { cells.show_cursor(flag == 1); });

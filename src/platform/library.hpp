@@ -34,7 +34,7 @@ class Library {
   ~Library();
 
   // --- Console output ---
-  // The three the game calls most are a few instructions where they are
+  // The three the game calls most often are a few instructions where they are
   // called when nobody takes the stream; the rest is in console.cpp.
   std::int16_t locate(std::int16_t column, std::int16_t row) {
     if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
@@ -52,7 +52,14 @@ class Library {
     }
     return set_color_with_sequence(mode, color);
   }
-  std::int16_t show_cursor(std::int16_t flag);
+  std::int16_t show_cursor(std::int16_t flag) {
+    if (flag < 0 || flag > 1) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->show_cursor(flag == 1);
+      return 1;
+    }
+    return show_cursor_with_sequence(flag);
+  }
   std::int16_t show_function_row(std::int16_t flag);
   std::int16_t buzzer(std::int16_t mode);
   void clear_screen();  // ESC "*"
@@ -109,6 +116,7 @@ class Library {
   }
   [[gnu::noinline]] std::int16_t locate_with_sequence(std::int16_t column, std::int16_t row);
   [[gnu::noinline]] std::int16_t set_color_with_sequence(std::int16_t mode, std::int16_t color);
+  [[gnu::noinline]] std::int16_t show_cursor_with_sequence(std::int16_t flag);
   void print_list(std::string_view format, const PrintArg* args, std::size_t count);
   // A call the memo does not know yet: formatted, kept and written.
   [[gnu::noinline]] void print_afresh(std::string_view format, const PrintArg* args, std::size_t count);
