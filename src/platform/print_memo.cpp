@@ -1,8 +1,8 @@
 #include "platform/print_memo.hpp"
 
+#include <array>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "platform/library.hpp"
 #include "text/sjis.hpp"
@@ -81,23 +81,35 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
 }
 
 namespace {
-// The memos that this thread's libraries gave back, a few at most.
+// The memos that this thread's libraries gave back, a few at most. A library
+// may outlive the thread's pool (a static one, at exit): once the pool is
+// gone, memos are made and freed without it, told by a flag that has no
+// destructor of its own.
 constexpr std::size_t kSpareMemos = 4;
-thread_local std::vector<std::unique_ptr<PrintMemo>>
-    spare_memos;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+struct SpareMemos {
+  std::array<std::unique_ptr<PrintMemo>, kSpareMemos> memos;
+  std::size_t count = 0;
+  SpareMemos() = default;
+  SpareMemos(const SpareMemos&) = delete;
+  SpareMemos& operator=(const SpareMemos&) = delete;
+  ~SpareMemos();
+};
+thread_local bool spares_gone = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+thread_local SpareMemos spares;         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+SpareMemos::~SpareMemos() { spares_gone = true; }
 }  // namespace
 
 std::unique_ptr<PrintMemo> PrintMemo::take() {
-  // NOLINTNEXTLINE(modernize-make-unique): make_unique would zero the cells, which keep() writes before use
-  if (spare_memos.empty()) return std::unique_ptr<PrintMemo>(new PrintMemo);
-  std::unique_ptr<PrintMemo> memo = std::move(spare_memos.back());
-  spare_memos.pop_back();
-  return memo;
+  if (spares_gone || spares.count == 0) {
+    // NOLINTNEXTLINE(modernize-make-unique): make_unique would zero the cells, which keep() writes before use
+    return std::unique_ptr<PrintMemo>(new PrintMemo);
+  }
+  return std::move(spares.memos[--spares.count]);
 }
 
 void PrintMemo::give_back(std::unique_ptr<PrintMemo> memo) {
-  if (memo == nullptr || spare_memos.size() >= kSpareMemos) return;
-  spare_memos.push_back(std::move(memo));
+  if (memo == nullptr || spares_gone || spares.count >= kSpareMemos) return;
+  spares.memos[spares.count++] = std::move(memo);
 }
 
 }  // namespace zorka::platform
