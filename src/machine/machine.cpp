@@ -11,6 +11,7 @@ void Machine::tell_listeners(std::string_view bytes) const {
 void Machine::add_block_listener(Listener listener) {
   block_.resize(kBlockSize);
   block_listeners_.push_back(std::move(listener));
+  streaming_ = true;
 }
 
 void Machine::add_to_block(std::string_view bytes) {

@@ -81,7 +81,7 @@ class Machine {
   }
   // True when anyone takes the stream; otherwise a writer that changes the
   // screen's cells directly need not make its bytes at all.
-  [[nodiscard]] bool streaming() const { return !listeners_.empty() || !block_listeners_.empty(); }
+  [[nodiscard]] bool streaming() const { return streaming_; }
   // A run of the stream whose effect on the screen's cells the writer has
   // made itself: it goes to the listeners and the block only.
   void emit(std::string_view bytes) {
@@ -96,7 +96,10 @@ class Machine {
     }
   }
   using Listener = std::function<void(std::string_view)>;
-  void add_listener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void add_listener(Listener listener) {
+    listeners_.push_back(std::move(listener));
+    streaming_ = true;
+  }
   // A listener that takes the stream in blocks instead of run by run, for
   // one that only keeps the bytes (a stream file): the bytes gather here and
   // reach it, in order, whenever a block is full and at flush_blocks().
@@ -111,6 +114,7 @@ class Machine {
   std::vector<Listener> block_listeners_;
   std::vector<char> block_;  // kBlockSize bytes once there is a block listener
   std::size_t block_size_ = 0;
+  bool streaming_ = false;  // a listener of either kind was added: asked at every console operation
 };
 
 // What the library is waiting for when it hands control to the frontend.

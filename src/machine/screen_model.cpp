@@ -273,26 +273,6 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
   }
 }
 
-void ScreenModel::write_plain_run(const Word* cells, int columns) {
-  if (columns <= 0) return;
-  Row& row = cells_[cursor_row_];
-  blank_rows_ &= ~(1U << cursor_row_);
-  const int column = cursor_column_;
-  const int end = column + columns;
-  // As in text_run: only the two ends can cut a double-width character.
-  if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
-  const Word attr = attribute_bits(attr_);
-  for (int k = 0; k < columns; ++k) row[column + k] = cells[k] | attr;
-  if (end < kColumns && part_of(row[end]) == Cell::Part::right) row[end] = kBlank;
-  changed();
-  if (end == kColumns) {
-    cursor_column_ = 0;
-    line_feed();
-  } else {
-    cursor_column_ = end;
-  }
-}
-
 const std::uint8_t* ScreenModel::escape_run(const std::uint8_t* at, const std::uint8_t* end) {
   const std::size_t left = static_cast<std::size_t>(end - at);
   if (left < 2) return at;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,11 @@ class ScreenModel {
   // plain_run_fits(): idle, and the run ends within the cursor's row.
   [[nodiscard]] bool plain_run_fits(int columns) const { return idle() && cursor_column_ + columns <= kColumns; }
   void write_plain_run(const packed_cell::Word* cells, int columns);
+  // CR LF, as reading them writes them (only while idle()).
+  void carriage_return_line_feed() {
+    move_cursor(0, cursor_row_);
+    line_feed();
+  }
   // The cells as they are stored, row by row (packed_cell words).
   [[nodiscard]] const std::array<std::array<packed_cell::Word, kColumns>, kRows>& cell_words() const { return cells_; }
 
@@ -191,5 +197,41 @@ class ScreenModel {
   void apply_sgr(int parameter);
   void changed() { ++generation_; }
 };
+
+// In the header: the library's memo of print calls writes its runs through
+// it, many times a turn.
+inline void ScreenModel::write_plain_run(const Word* cells, int columns) {
+  if (columns <= 0) return;
+  Row& row = cells_[cursor_row_];
+  blank_rows_ &= ~(1U << cursor_row_);
+  const int column = cursor_column_;
+  const int end = column + columns;
+  // As in text_run: only the two ends can cut a double-width character.
+  if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
+  const Word attr = attribute_bits(attr_);
+  Word* const to = row.data() + column;
+  if (columns >= 4) {
+    // Four cells at a time, the last four overlapping the ones before them
+    // (written twice with the same words): no loop for the rest.
+    const auto four = [&](int k) {
+      std::array<Word, 4> words;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled from the run
+      std::memcpy(words.data(), cells + k, sizeof words);
+      for (Word& w : words) w |= attr;
+      std::memcpy(to + k, words.data(), sizeof words);
+    };
+    for (int k = 0; k < columns - 4; k += 4) four(k);
+    four(columns - 4);
+  } else {
+    for (int k = 0; k < columns; ++k) to[k] = cells[k] | attr;
+  }
+  if (end < kColumns && part_of(row[end]) == Cell::Part::right) row[end] = kBlank;
+  changed();
+  if (end == kColumns) {
+    cursor_column_ = 0;
+    line_feed();
+  } else {
+    cursor_column_ = end;
+  }
+}
 
 }  // namespace zorka::machine

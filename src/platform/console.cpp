@@ -2,8 +2,10 @@
 // bell, the two clears and formatted text. Every operation changes the text
 // screen's cells directly; its bytes of the console stream (escape sequences
 // and text) are made only when someone takes the stream, in a buffer of its
-// own on the stack, and reach the listeners as one run. Nothing is
-// allocated.
+// own on the stack, and reach the listeners as one run. A print call that
+// was made before with the same format and arguments is written from the
+// memo of print calls (print_memo.hpp): its bytes, and its cells copied in
+// one go. Nothing is allocated but the memo, once per thread or so.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "platform/library.hpp"
+#include "platform/print_memo.hpp"
 #include "text/sjis.hpp"
 
 namespace zorka::platform {
@@ -37,22 +40,29 @@ struct Sequence {
 // pair open (which the sequence then completes or cuts off, as on the
 // console).
 template <class MakeSequence, class Direct>
-void carry_out(machine::Machine& machine, const MakeSequence& sequence, const Direct& direct) {
-  if (machine.blind) return;
-  machine::ScreenModel& cells = machine.screen.cells();
-  const bool idle = cells.idle();
-  const bool streaming = machine.streaming();
-  if (idle && !streaming) {
-    direct(cells);
-    return;
-  }
+[[gnu::noinline, gnu::cold]] void carry_out_with_sequence(machine::Machine& machine, machine::ScreenModel& cells,
+                                                          MakeSequence sequence, Direct direct) {
   const Sequence seq = sequence();
-  if (streaming) machine.emit(seq.view());
-  if (idle) {
+  if (machine.streaming()) machine.emit(seq.view());
+  if (cells.idle()) {
     direct(cells);
   } else {
     cells.parse(seq.view());
   }
+}
+
+// The usual case, nobody taking the stream and nothing left open, is a few
+// instructions: the closures hold their arguments by value, so that they stay
+// in registers, and the rest is out of line.
+template <class MakeSequence, class Direct>
+void carry_out(machine::Machine& machine, MakeSequence sequence, Direct direct) {
+  if (machine.blind) return;
+  machine::ScreenModel& cells = machine.screen.cells();
+  if (cells.idle() && !machine.streaming()) [[likely]] {
+    direct(cells);
+    return;
+  }
+  carry_out_with_sequence(machine, cells, sequence, direct);
 }
 
 }  // namespace
@@ -100,44 +110,45 @@ struct PlainTextCache {
 
  private:
   static void fill(Entry& entry, std::string_view text, bool format) {
-    using machine::Cell;
-    using machine::packed_cell::part_bits;
     entry.source = text.data();
     entry.size = text.size();
     entry.format = format;
     if (!text.empty()) std::memcpy(entry.bytes.data(), text.data(), text.size());
-    entry.plain = false;
-    int columns = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const auto b = static_cast<std::uint8_t>(text[at]);
-      if (format && b == '%') break;
-      if (sjis::is_lead_byte(b)) {
-        if (at + 1 >= text.size() || !sjis::is_trail_byte(static_cast<std::uint8_t>(text[at + 1]))) return;
-        if (columns + 2 > machine::kColumns) return;
-        const machine::packed_cell::Word bytes = b | machine::packed_cell::Word{static_cast<std::uint8_t>(text[at + 1])}
-                                                         << 8;
-        entry.cells[static_cast<std::size_t>(columns)] = part_bits(Cell::Part::left) | bytes;
-        entry.cells[static_cast<std::size_t>(columns) + 1] = part_bits(Cell::Part::right) | bytes;
-        columns += 2;
-        at += 2;
-        continue;
-      }
-      if (b < 0x20 || b == 0x7F || columns + 1 > machine::kColumns) return;  // a control (ESC, LF among them)
-      entry.cells[static_cast<std::size_t>(columns++)] = part_bits(Cell::Part::single) | b;
-      ++at;
-    }
-    entry.plain = true;
-    entry.taken = at;
+    const int columns = plain_cells(text, format, entry.cells.data(), entry.taken);
+    entry.plain = columns >= 0;
     entry.columns = columns;
   }
 };
 
 Library::Library(machine::Machine& machine, machine::Driver& driver) : machine_(machine), driver_(driver) {}
 
-Library::~Library() = default;
+Library::~Library() { PrintMemo::give_back(std::move(print_memo_)); }
 
 namespace {
+
+// A decimal number right-aligned in a field: the digits from the end of the
+// buffer back, then as much of the padding as the buffer holds, so that the
+// usual field is one piece; the padding that did not fit comes first.
+struct Digits {
+  std::array<char, 32> buffer{};
+  int padding_left = 0;
+  std::string_view field(int value, int width) {
+    std::size_t at = buffer.size();
+    auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+      buffer[--at] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) buffer[--at] = '-';
+    int padding = width - static_cast<int>(buffer.size() - at);
+    if (padding > static_cast<int>(at)) {
+      padding_left = padding - static_cast<int>(at);
+      padding = static_cast<int>(at);
+    }
+    for (; padding > 0; --padding) buffer[--at] = ' ';
+    return {buffer.data() + at, buffer.size() - at};
+  }
+};
 
 // One operation's text on its way to the screen. With nobody taking the
 // stream, every piece is read into the cells at once, straight from where it
@@ -226,23 +237,10 @@ class RunWriter {
   }
   // A decimal number right-aligned in `width` columns.
   void number(int value, int width) {
-    // The digits from the end of the buffer back, then as much of the
-    // padding as the buffer holds, so that the usual field is one piece.
-    std::array<char, 32> digits{};
-    std::size_t at = digits.size();
-    auto magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-      digits[--at] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[--at] = '-';
-    int padding = width - static_cast<int>(digits.size() - at);
-    if (padding > static_cast<int>(at)) {
-      blanks(padding - static_cast<int>(at));
-      padding = static_cast<int>(at);
-    }
-    for (; padding > 0; --padding) digits[--at] = ' ';
-    raw(std::string_view(digits.data() + at, digits.size() - at));
+    Digits digits;
+    const std::string_view field = digits.field(value, width);
+    blanks(digits.padding_left);
+    raw(field);
   }
   // The cache's plain entry for `text` when its cells can be written here
   // and now, else nullptr.
@@ -271,14 +269,13 @@ class RunWriter {
 };
 }  // namespace
 
-std::int16_t Library::locate(std::int16_t column, std::int16_t row) {
-  if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
+std::int16_t Library::locate_with_sequence(std::int16_t column, std::int16_t row) {
   carry_out(
       machine_,
-      [&] {
+      [=] {
         // ESC [ row ; column H, both counted from 1, at most two digits each.
         Sequence seq;
-        const auto put = [&](int value) {
+        const auto put = [&seq](int value) {
           if (value >= 10) seq.put(static_cast<char>('0' + value / 10));
           seq.put(static_cast<char>('0' + value % 10));
         };
@@ -290,15 +287,14 @@ std::int16_t Library::locate(std::int16_t column, std::int16_t row) {
         seq.put('H');
         return seq;
       },
-      [&](machine::ScreenModel& cells) { cells.locate(column, row); });
+      [=](machine::ScreenModel& cells) { cells.locate(column, row); });
   return 1;
 }
 
-std::int16_t Library::set_color(std::int16_t mode, std::int16_t color) {
-  if (mode < 0 || mode > 2 || color < 0 || color > 7) return -1;
+std::int16_t Library::set_color_with_sequence(std::int16_t mode, std::int16_t color) {
   carry_out(
       machine_,
-      [&] {
+      [=] {
         // The reset, then the mode and the colour's digit.
         Sequence seq;
         for (const char c : {ESC, '[', 'm', ESC, '['}) seq.put(c);
@@ -313,7 +309,7 @@ std::int16_t Library::set_color(std::int16_t mode, std::int16_t color) {
         seq.put('m');
         return seq;
       },
-      [&](machine::ScreenModel& cells) {
+      [=](machine::ScreenModel& cells) {
         cells.set_attribute(machine::Attribute{static_cast<std::uint8_t>(color), static_cast<machine::Mode>(mode)});
       });
   return 1;
@@ -328,19 +324,18 @@ Sequence visibility_sequence(char digit, std::int16_t flag) {
 }
 }  // namespace
 
-std::int16_t Library::show_cursor(std::int16_t flag) {
-  if (flag < 0 || flag > 1) return -1;
+std::int16_t Library::show_cursor_with_sequence(std::int16_t flag) {
   carry_out(
-      machine_, [&] { return visibility_sequence('5', flag); },
-      [&](machine::ScreenModel& cells) { cells.show_cursor(flag == 1); });
+      machine_, [=] { return visibility_sequence('5', flag); },
+      [=](machine::ScreenModel& cells) { cells.show_cursor(flag == 1); });
   return 1;
 }
 
 std::int16_t Library::show_function_row(std::int16_t flag) {
   if (flag < 0 || flag > 1) return -1;
   carry_out(
-      machine_, [&] { return visibility_sequence('1', flag); },
-      [&](machine::ScreenModel& cells) { cells.show_function_row(flag == 1); });
+      machine_, [=] { return visibility_sequence('1', flag); },
+      [=](machine::ScreenModel& cells) { cells.show_function_row(flag == 1); });
   return 1;
 }
 
@@ -382,15 +377,73 @@ void Library::write_text(std::string_view bytes) {
 
 void Library::put_line(std::string_view text) {
   if (machine_.blind) return;
+  // For a text without NUL, what print("%s\n", text) writes: it is kept in
+  // the memo of print calls with them.
+  if (text.find('\0') == std::string_view::npos) {
+    const PrintArg arg(text);
+    print_list("%s\n", &arg, 1);
+    return;
+  }
   RunWriter out(machine_, text_cache_);
   out.text(text);
   out.raw("\r\n");
   out.finish();
 }
 
-void Library::print_list(std::string_view format, const PrintArg* args, std::size_t count) {
-  if (machine_.blind) return;
-  RunWriter out(machine_, text_cache_);
+namespace {
+
+// The whole output of a print call as the stream takes it, when it is short
+// enough to keep.
+class ByteSink {
+ public:
+  void raw(std::string_view bytes) {
+    if (bytes.size() > buffer_.size() - size_) {
+      overflowed_ = true;
+      return;
+    }
+    if (bytes.empty()) return;  // an empty view may have no data at all, which memcpy must not get
+    std::memcpy(buffer_.data() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  void blanks(int count) {
+    for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+      raw(kBlanks.substr(0, std::min<std::size_t>(kBlanks.size(), static_cast<std::size_t>(count))));
+    }
+  }
+  void character(char byte) { byte == '\n' ? raw("\r\n") : raw(std::string_view(&byte, 1)); }
+  // Text as standard output in text mode writes it: LF becomes CR LF.
+  void text(std::string_view bytes) {
+    for (std::size_t newline = bytes.find('\n'); newline != std::string_view::npos; newline = bytes.find('\n')) {
+      raw(bytes.substr(0, newline));
+      raw("\r\n");
+      bytes.remove_prefix(newline + 1);
+    }
+    raw(bytes);
+  }
+  std::size_t format_text(std::string_view format) {
+    const std::size_t percent = format.find('%');
+    text(format.substr(0, percent));
+    return percent;
+  }
+  void number(int value, int width) {
+    Digits digits;
+    const std::string_view field = digits.field(value, width);
+    blanks(digits.padding_left);
+    raw(field);
+  }
+  [[nodiscard]] bool overflowed() const { return overflowed_; }
+  [[nodiscard]] std::string_view bytes() const { return {buffer_.data(), size_}; }
+
+ private:
+  std::array<char, PrintMemo::kMaxOutput>
+      buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled before it is read
+  std::size_t size_ = 0;
+  bool overflowed_ = false;
+};
+
+// Formats a print call into `out` (a RunWriter or a ByteSink) piece by piece.
+template <class Out>
+void format_into(Out& out, std::string_view format, const PrintArg* args, std::size_t count) {
   std::size_t next = 0;
   while (!format.empty()) {
     const std::size_t percent = out.format_text(format);
@@ -425,7 +478,51 @@ void Library::print_list(std::string_view format, const PrintArg* args, std::siz
     }
     format.remove_prefix(j + 1);
   }
-  out.finish();
+}
+
+}  // namespace
+
+inline void Library::write_output(const PrintMemo::Output& output) {
+  // The whole output reaches the listeners as one run, as a run of the
+  // writer's buffer does.
+  if (output.bytes.empty()) return;
+  if (machine_.streaming()) machine_.emit(output.bytes);
+  machine::ScreenModel& cells = machine_.screen.cells();
+  if (output.columns >= 0 && cells.plain_run_fits(output.columns)) {
+    cells.write_plain_run(output.cells, output.columns);
+    for (int k = 0; k < output.newlines; ++k) cells.carriage_return_line_feed();
+  } else {
+    cells.parse(output.bytes);
+  }
+}
+
+void Library::print_list(std::string_view format, const PrintArg* args, std::size_t count) {
+  if (machine_.blind) return;
+  PrintMemo::Output output;
+  if (print_memo_ != nullptr && print_memo_->find(format, args, count, output)) [[likely]] {
+    write_output(output);
+    return;
+  }
+  print_afresh(format, args, count);
+}
+
+void Library::print_afresh(std::string_view format, const PrintArg* args, std::size_t count) {
+  if (print_memo_ == nullptr) print_memo_ = PrintMemo::take();
+  ByteSink sink;
+  format_into(sink, format, args, count);
+  if (sink.overflowed()) {
+    // Too long to keep: written piece by piece.
+    RunWriter out(machine_, text_cache_);
+    format_into(out, format, args, count);
+    out.finish();
+    return;
+  }
+  PrintMemo::Output output;
+  // A call whose key is too long to keep is written from the sink.
+  if (!print_memo_->keep(format, args, count, sink.bytes(), output)) {
+    output = PrintMemo::Output{nullptr, -1, 0, sink.bytes()};
+  }
+  write_output(output);
 }
 
 }  // namespace zorka::platform

@@ -11,28 +11,13 @@
 #include <string_view>
 
 #include "machine/machine.hpp"
+#include "platform/print_memo.hpp"
 
 namespace zorka::platform {
 
 inline constexpr std::int16_t MODE_PLAIN = 0;
 inline constexpr std::int16_t MODE_REVERSE = 1;
 inline constexpr std::int16_t MODE_BLINK = 2;
-
-// One argument of a formatted print: a number or a NUL-terminated text.
-class PrintArg {
- public:
-  PrintArg(int value) : number_(value) {}                           // NOLINT(google-explicit-constructor)
-  PrintArg(std::string_view text) : text_(text), is_text_(true) {}  // NOLINT(google-explicit-constructor)
-  PrintArg(const char* text) : text_(text), is_text_(true) {}       // NOLINT(google-explicit-constructor)
-  [[nodiscard]] bool is_text() const { return is_text_; }
-  [[nodiscard]] int number() const { return number_; }
-  [[nodiscard]] std::string_view text() const { return text_; }
-
- private:
-  int number_ = 0;
-  std::string_view text_;
-  bool is_text_ = false;
-};
 
 // Ends the program: thrown by end_program, caught by whoever runs the game.
 struct ProgramExit {
@@ -49,9 +34,32 @@ class Library {
   ~Library();
 
   // --- Console output ---
-  std::int16_t locate(std::int16_t column, std::int16_t row);
-  std::int16_t set_color(std::int16_t mode, std::int16_t color);
-  std::int16_t show_cursor(std::int16_t flag);
+  // The three the game calls most often are a few instructions where they are
+  // called when nobody takes the stream; the rest is in console.cpp.
+  std::int16_t locate(std::int16_t column, std::int16_t row) {
+    if (column < 0 || column > 79 || row < 0 || row > 24) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->locate(column, row);
+      return 1;
+    }
+    return locate_with_sequence(column, row);
+  }
+  std::int16_t set_color(std::int16_t mode, std::int16_t color) {
+    if (mode < 0 || mode > 2 || color < 0 || color > 7) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->set_attribute(machine::Attribute{static_cast<std::uint8_t>(color), static_cast<machine::Mode>(mode)});
+      return 1;
+    }
+    return set_color_with_sequence(mode, color);
+  }
+  std::int16_t show_cursor(std::int16_t flag) {
+    if (flag < 0 || flag > 1) return -1;
+    if (machine::ScreenModel* cells = direct_cells()) [[likely]] {
+      cells->show_cursor(flag == 1);
+      return 1;
+    }
+    return show_cursor_with_sequence(flag);
+  }
   std::int16_t show_function_row(std::int16_t flag);
   std::int16_t buzzer(std::int16_t mode);
   void clear_screen();  // ESC "*"
@@ -99,13 +107,28 @@ class Library {
   machine::Driver& driver() { return driver_; }
 
  private:
+  // The cells, when an operation may change them directly: the game is not
+  // blind, nobody takes the stream and no sequence or pair is left open.
+  machine::ScreenModel* direct_cells() {
+    if (machine_.blind || machine_.streaming()) return nullptr;
+    machine::ScreenModel& cells = machine_.screen.cells();
+    return cells.idle() ? &cells : nullptr;
+  }
+  [[gnu::noinline]] std::int16_t locate_with_sequence(std::int16_t column, std::int16_t row);
+  [[gnu::noinline]] std::int16_t set_color_with_sequence(std::int16_t mode, std::int16_t color);
+  [[gnu::noinline]] std::int16_t show_cursor_with_sequence(std::int16_t flag);
   void print_list(std::string_view format, const PrintArg* args, std::size_t count);
+  // A call the memo does not know yet: formatted, kept and written.
+  [[gnu::noinline]] void print_afresh(std::string_view format, const PrintArg* args, std::size_t count);
+  void write_output(const PrintMemo::Output& output);
   void wait_key_prompt(std::string_view text, std::int16_t group, std::uint8_t key);
 
   machine::Machine& machine_;
   machine::Driver& driver_;
   // The cells of the texts printed lately (console.cpp), made on first use.
   std::unique_ptr<PlainTextCache> text_cache_;
+  // What whole print calls wrote lately (print_memo.hpp), taken on first use.
+  std::unique_ptr<PrintMemo> print_memo_;
   std::uint32_t random_state_ = 0;
   std::string_view space_prompt_;
   std::string_view return_prompt_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,6 +181,27 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
   for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
 
+// The screen is the one the stream makes: every cell, the cursor, both
+// visibilities, the attribute and the bells.
+::testing::AssertionResult same_screen(const machine::TextScreen& screen, const machine::TextScreen& from_stream) {
+  for (int row = 0; row < machine::kRows; ++row) {
+    for (int column = 0; column < machine::kColumns; ++column) {
+      if (!(screen.at(column, row) == from_stream.at(column, row))) {
+        return ::testing::AssertionFailure() << "cell " << column << "," << row << " differs; screen:\n"
+                                             << screen.text() << "the stream's:\n"
+                                             << from_stream.text();
+      }
+    }
+  }
+  if (screen.cursor_column() != from_stream.cursor_column() || screen.cursor_row() != from_stream.cursor_row() ||
+      screen.cursor_visible() != from_stream.cursor_visible() ||
+      screen.function_row_visible() != from_stream.function_row_visible() ||
+      !(screen.attribute() == from_stream.attribute()) || screen.bells() != from_stream.bells()) {
+    return ::testing::AssertionFailure() << "the cursor, a visibility, the attribute or the bells differ";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Runs a script of library operations once with the stream taken and once
 // without; both screens must be the screen the stream makes.
 ::testing::AssertionResult direct_matches_stream(const std::function<void(platform::Library&)>& script) {
@@ -196,21 +218,8 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
 
   for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen}) {
     const char* const which = screen == &machine.screen ? "without the stream" : "with the stream";
-    for (int row = 0; row < machine::kRows; ++row) {
-      for (int column = 0; column < machine::kColumns; ++column) {
-        if (!(screen->at(column, row) == from_stream.at(column, row))) {
-          return ::testing::AssertionFailure() << which << ": cell " << column << "," << row << " differs; screen:\n"
-                                               << screen->text() << "the stream's:\n"
-                                               << from_stream.text();
-        }
-      }
-    }
-    if (screen->cursor_column() != from_stream.cursor_column() || screen->cursor_row() != from_stream.cursor_row() ||
-        screen->cursor_visible() != from_stream.cursor_visible() ||
-        screen->function_row_visible() != from_stream.function_row_visible() ||
-        !(screen->attribute() == from_stream.attribute()) || screen->bells() != from_stream.bells()) {
-      return ::testing::AssertionFailure() << which << ": the cursor, a visibility, the attribute or the bells differ";
-    }
+    ::testing::AssertionResult same = same_screen(*screen, from_stream);
+    if (!same) return ::testing::AssertionFailure() << which << ": " << same.message();
   }
   return ::testing::AssertionSuccess();
 }
@@ -376,5 +385,120 @@ TEST(Console, WithoutAStreamRandomScriptsGiveTheScreenTheirStreamMakes) {
       for (const auto& step : steps) step(lib);
     })) << "seed "
         << seed;
+  }
+}
+
+// What print(format, number, text) writes, worked out here on its own.
+std::string reference_print(std::string_view format, int number, const char* text) {
+  std::string out;
+  std::size_t next = 0;  // the number first, then the text
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i] == '\n' ? std::string("\r\n") : std::string(1, format[i]);
+      continue;
+    }
+    std::size_t j = i + 1;
+    std::size_t width = 0;
+    for (; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j) width = width * 10 + (format[j] - '0');
+    if (j == format.size()) {
+      out.append(format.substr(i));
+      break;
+    }
+    const char conversion = format[j];
+    std::string piece;
+    if (conversion == '%') {
+      piece = "%";
+    } else if ((conversion == 'd' || conversion == 's' || conversion == 'c') && next < 2) {
+      const bool is_text = next++ == 1;
+      if (conversion == 'd') piece = std::to_string(is_text ? 0 : number);
+      if (conversion == 'c') piece = std::string(1, static_cast<char>(is_text ? 0 : number & 0xFF));
+      if (conversion == 's' && is_text) piece = text;
+      if (conversion != 'c' && piece.size() < width) piece.insert(0, width - piece.size(), ' ');
+    } else {
+      piece = format.substr(i, j - i + 1);
+    }
+    for (const char c : piece) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    i = j;
+  }
+  return out;
+}
+
+// What the same print call wrote is kept and written again, so the screen is
+// checked after every operation, with calls that repeat: the same buffers as
+// format and text with other bytes in them (of the same size), numbers from
+// a few values, prints that reach column 79 or leave a pair or a sequence
+// open, attribute changes between two identical prints.
+TEST(Console, RepeatedPrintsGiveTheScreenTheirStreamMakesAfterEveryOperation) {
+  // Formats of six bytes and texts of two, so that a new content keeps the
+  // buffer's place and size.
+  const std::string formats[] = {"ab%dcd", "\x82\xa0%d!\x82", "xy%s\x1b[", "%5d%sz",    std::string("あい%d"_sj),
+                                 "%c%s%%", "\x82%d%s!",       "%s\n%3d",   "%d\x1b[3m", "a%d%s\n"};
+  const std::string texts[] = {"ab", std::string("あ"_sj), "\x82x", "\n\n", "\x1b*", "%d", "\x9f\x40"};
+  for (const std::string& f : formats) ASSERT_EQ(f.size(), 6U) << f;
+  for (const std::string& t : texts) ASSERT_EQ(t.size(), 2U) << t;
+  const int numbers[] = {0, 7, -3, 42, 12345, 0x9F};
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 random(seed);
+    const auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+    std::array<char, 6> format{};
+    std::array<char, 3> text{};
+    const auto refill_format = [&] { std::memcpy(format.data(), formats[below(std::size(formats))].data(), 6); };
+    const auto refill_text = [&] { std::memcpy(text.data(), texts[below(std::size(texts))].data(), 3); };
+    refill_format();
+    refill_text();
+
+    LibraryFixture streamed;
+    machine::Machine machine;
+    headless::ScriptDriver driver("");
+    platform::Library direct(machine, driver);
+    machine::TextScreen from_stream;
+    for (int step = 0; step < 80; ++step) {
+      std::function<void(platform::Library&)> operation;
+      std::optional<std::string> expected;  // a print's stream
+      switch (below(9)) {
+        case 0: {
+          // Often near the right edge, where a run ends the row.
+          const auto column = static_cast<std::int16_t>(below(2) == 0 ? 70 + below(10) : below(80));
+          const auto row = static_cast<std::int16_t>(below(25));
+          operation = [=](platform::Library& lib) { lib.locate(column, row); };
+          break;
+        }
+        case 1: {
+          const auto mode = static_cast<std::int16_t>(below(3));
+          const auto color = static_cast<std::int16_t>(below(8));
+          operation = [=](platform::Library& lib) { lib.set_color(mode, color); };
+          break;
+        }
+        case 2: refill_format(); continue;
+        case 3: refill_text(); continue;
+        case 4: {
+          // A line of the text, with its NUL or without.
+          const std::string_view line(text.data(), below(2) == 0 ? 2 : 3);
+          expected.emplace();
+          for (const char c : line) *expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+          *expected += "\r\n";
+          operation = [line](platform::Library& lib) { lib.put_line(line); };
+          break;
+        }
+        default: {
+          const int number = numbers[below(std::size(numbers))];
+          const bool pool = below(3) == 0;
+          const std::string& pooled = formats[below(std::size(formats))];
+          const std::string_view shown = pool ? std::string_view(pooled) : std::string_view(format.data(), 6);
+          expected = reference_print(shown, number, text.data());
+          operation = [&text, number, shown](platform::Library& lib) { lib.print(shown, number, text.data()); };
+        }
+      }
+      operation(streamed.lib);
+      operation(direct);
+      std::string written = streamed.take_stream();
+      if (expected) {
+        ASSERT_EQ(written, *expected) << "seed " << seed << " step " << step;
+      }
+      from_stream.write(written);
+      ASSERT_TRUE(same_screen(streamed.machine.screen, from_stream))
+          << "with the stream, seed " << seed << " step " << step;
+      ASSERT_TRUE(same_screen(machine.screen, from_stream)) << "without the stream, seed " << seed << " step " << step;
+    }
   }
 }
