@@ -112,7 +112,7 @@ if command -v openbox >/dev/null 2>&1; then
   kill -TERM "$game_pid"
   game_ends
   grep -qx 'full_screen = no' "$XDG_CONFIG_HOME/zorka/window.conf" || fail "leaving full screen was not remembered"
-  grep -qx 'scale = 1' "$XDG_CONFIG_HOME/zorka/window.conf" || fail "the scale from before full screen was not kept"
+  grep -qx "scale = 1" "$XDG_CONFIG_HOME/zorka/window.conf" || fail "the scale from before full screen was not kept: $(grep scale "$XDG_CONFIG_HOME/zorka/window.conf")"
   kill -TERM "$wm_pid" 2>/dev/null
 fi
 finish

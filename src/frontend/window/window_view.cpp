@@ -82,11 +82,10 @@ WindowView::WindowView(const std::string& title, int scale, bool crt_aspect, boo
     std::fprintf(stderr, "zorka: the window at --scale %d would not fit on the screen; it opens at --scale %d\n", scale,
                  fitting);
   }
-  // A scale lowered to fit this desktop is not what the player chose: the
-  // next run, maybe on a larger screen, asks for the chosen one again.
-  windowed_scale_ = scale;
+  windowed_scale_ = fitting;
+  asked_scale_ = scale;
+  opened_scale_ = fitting;
   const Rect size = window_size(fitting, crt_aspect);
-  opened_size_ = size;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
@@ -179,12 +178,7 @@ void WindowView::redraw() {
   sdl().RenderClear(renderer_);
   if (has_picture_) {
     const Rect place = picture_place();
-    // A window the player has resized remembers the scale it shows.
-    int window_w = 0;
-    int window_h = 0;
-    sdl().GetWindowSize(window_, &window_w, &window_h);
-    const bool resized = window_w != opened_size_.w || window_h != opened_size_.h;
-    if (!full_screen_ && resized && place.w >= kPictureWidth) windowed_scale_ = place.w / kPictureWidth;
+    if (!full_screen_ && place.w >= kPictureWidth) windowed_scale_ = place.w / kPictureWidth;
     const SDL_Rect target{place.x, place.y, place.w, place.h};
     if (crt_aspect_ && draw_crt_texture(place)) {
       sdl().RenderCopy(renderer_, crt_texture_, nullptr, &target);

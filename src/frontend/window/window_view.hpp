@@ -50,10 +50,12 @@ class WindowView {
   [[nodiscard]] std::uint32_t id() const { return sdl().GetWindowID(window_); }
   // The dot of the picture under a point of the window, for the mouse.
   [[nodiscard]] Dot dot_at(int x, int y) const;
-  // The scale a next run opens with: the one asked for, or once the player
-  // has resized the window, the scale of the picture the last time it was
-  // shown in a window (not full screen); and whether it is full screen now.
-  [[nodiscard]] int windowed_scale() const { return windowed_scale_; }
+  // The scale a next run opens with: that of the picture the last time it
+  // was shown in a window (not full screen); and whether it is full screen
+  // now. A scale lowered to fit this desktop is not what the player chose:
+  // while the window shows it, the next run (maybe on a larger screen) asks
+  // for the chosen one again.
+  [[nodiscard]] int windowed_scale() const { return windowed_scale_ == opened_scale_ ? asked_scale_ : windowed_scale_; }
   [[nodiscard]] bool full_screen() const { return full_screen_; }
 
  private:
@@ -74,7 +76,8 @@ class WindowView {
   bool has_picture_ = false;
   bool full_screen_ = false;
   int windowed_scale_ = 1;
-  Rect opened_size_{};  // the window's size when it opened
+  int asked_scale_ = 1;   // the scale asked for (--scale or remembered)
+  int opened_scale_ = 1;  // the scale the window opened at: the asked one, or what fits
 };
 
 }  // namespace zorka::window
