@@ -62,9 +62,18 @@ class Session:
                         os.dup2(self.slave, fd)
                     os.close(report_write)
                     os.execve(argv[0], argv, env)
-                os.setpgid(job, job)
+                # The same from this side, as shells do; the job may have
+                # done both and started zorka already, and then the system
+                # refuses the group change (EACCES): that is no failure.
+                try:
+                    os.setpgid(job, job)
+                except OSError:
+                    pass
                 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-                os.tcsetpgrp(self.slave, job)
+                try:
+                    os.tcsetpgrp(self.slave, job)
+                except OSError:
+                    pass
                 os.write(report_write, b"pid %d\n" % job)
                 while True:
                     _, status = os.waitpid(job, os.WUNTRACED)
