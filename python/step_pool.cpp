@@ -6,13 +6,13 @@
 namespace zorka::python {
 namespace {
 
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
+// A turn of a spin-wait. Only the compiler is told to look again: the
+// processor's own spin hint (x86's PAUSE) is what a virtual machine's host
+// watches for to take the core away from a spinning guest, and a worker sent
+// off that way comes back to its next batch microseconds late (measured on
+// a 15-core guest: a batch of 15 one-key steps took 19 us with the hint,
+// 5 us without).
+void relax() { asm volatile("" ::: "memory"); }
 
 }  // namespace
 

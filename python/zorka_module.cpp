@@ -326,16 +326,12 @@ std::size_t usable_cores() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-// Threads besides the caller's: one for every two games, up to one per two
-// of the cores the process may use. A step is so short that a thread per
-// game spends more on handing the batch over than it saves (measured: 15
-// games step faster on 8 threads than on 15, and on a busy machine far
-// faster).
+// Threads besides the caller's: one a game, up to one a core the process
+// may use (the caller counts as one).
 std::size_t pool_threads(std::size_t games, std::optional<std::size_t> asked) {
   if (games < 1) throw py::value_error("a VectorEnv needs at least one game");
   if (asked) return *asked;
-  const std::size_t cores = usable_cores();
-  const std::size_t participants = (std::min(games, cores) + 1) / 2;
+  const std::size_t participants = std::min(games, usable_cores());
   return participants - 1;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/library.hpp"
+#include "platform/read_only_memory.hpp"
 #include "text/sjis.hpp"
 
 namespace zorka::platform {
@@ -40,6 +41,13 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
                      Output& output) {
   Probe p;
   if (bytes.size() > kMaxOutput || !probe(format, args, count, p)) return false;
+  // Bytes in read-only memory are known by their place alone; any others
+  // are kept beside the key and compared on every look-up.
+  bool read_only = in_read_only_image(format.data(), format.size());
+  for (std::size_t i = 0; i < count && read_only; ++i) {
+    if (p.sizes[i] != kNumber) read_only = in_read_only_image(args[i].text().data(), args[i].text().size());
+  }
+  if (!read_only && p.key_size > kMaxKeyBytes) return false;
   // The entry used less lately makes way, and is the one used last now.
   const std::size_t way = second_used_[p.set] == 0 ? 1 : 0;
   second_used_[p.set] = static_cast<std::uint8_t>(way);
@@ -62,18 +70,21 @@ bool PrintMemo::keep(std::string_view format, const PrintArg* args, std::size_t 
   key.columns = static_cast<std::int16_t>(columns);
   key.output_size = static_cast<std::uint16_t>(bytes.size());
   key.newlines = static_cast<std::uint8_t>(newlines);
+  key.read_only = read_only ? 1 : 0;
   key.values = p.values;
   key.sizes = p.sizes;
-  char* stored = key.bytes.data();
-  // An empty view may have no data at all, which memcpy must not get.
-  const auto append = [&stored](std::string_view piece) {
-    if (piece.empty()) return;
-    std::memcpy(stored, piece.data(), piece.size());
-    stored += piece.size();
-  };
-  append(format);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (p.sizes[i] != kNumber) append(args[i].text());
+  if (!read_only) {
+    char* stored = key.bytes.data();
+    // An empty view may have no data at all, which memcpy must not get.
+    const auto append = [&stored](std::string_view piece) {
+      if (piece.empty()) return;
+      std::memcpy(stored, piece.data(), piece.size());
+      stored += piece.size();
+    };
+    append(format);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (p.sizes[i] != kNumber) append(args[i].text());
+    }
   }
   if (!bytes.empty()) std::memcpy(kept.bytes.data(), bytes.data(), bytes.size());
   output = Output{kept.cells.data(), columns, newlines, std::string_view(kept.bytes.data(), bytes.size())};

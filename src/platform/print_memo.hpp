@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -87,10 +88,14 @@ class PrintMemo {
     std::int16_t columns = -1;
     std::uint16_t output_size = 0;
     std::uint8_t newlines = 0;
+    // 1 when the format and every text argument lie in the program's
+    // read-only memory: bytes that cannot have changed since the call was
+    // kept, and are neither kept nor compared.
+    std::uint8_t read_only = 0;
     std::array<std::uint64_t, kMaxArgs> values{};  // a number's value, or a text's address
     std::array<std::uint32_t, kMaxArgs> sizes{};   // a text's size, or kNumber
-    // Written by keep() before it is read; left unset until then, so that
-    // making the memo costs little.
+    // Written by keep() before it is read (unless read_only); left unset
+    // until then, so that making the memo costs little.
     std::array<char, kMaxKeyBytes> bytes;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   };
   static_assert(sizeof(Key) == 128);
@@ -178,7 +183,9 @@ inline bool same_bytes(const char* a, const char* b, std::size_t n) {
     hash ^= (p.values[i] ^ (std::uint64_t{p.sizes[i]} << 32)) * kMix[i];
   }
   hash *= 0x9E3779B97F4A7C15ULL;
-  if (key_size > kMaxKeyBytes) return false;
+  // A key too long to hold its bytes is kept only when they need no
+  // keeping (keep() tells), so it may still be found.
+  if (key_size > std::numeric_limits<std::uint16_t>::max()) return false;
   p.key_size = key_size;
   p.set = static_cast<std::size_t>(hash >> (64 - kSetBits));
   return true;
@@ -193,6 +200,7 @@ inline bool same_bytes(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < count; ++i) {
     if (key.values[i] != p.values[i] || key.sizes[i] != p.sizes[i]) return false;
   }
+  if (key.read_only != 0) return true;
   const char* stored = key.bytes.data();
   if (!print_memo_detail::same_bytes(stored, format.data(), format.size())) return false;
   stored += format.size();

@@ -224,6 +224,50 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
   return ::testing::AssertionSuccess();
 }
 
+// Calls on the program's own constant texts are kept without their bytes,
+// whatever their length (a battle's line of commands is longer than the
+// bytes a key holds). Again and again, in other colours, with numbers and
+// texts that change (a buffer of the same place and size, other bytes), the
+// rows say what the calls say, and the screen is the one their stream makes.
+TEST(Console, ConstantFormatsOfAnyLengthAreWrittenAsTheCallsSay) {
+  static const char kLongLine[] = "1:attack   2:fire_magic  3:ice_magic   4:drink potion  5:escape  6:pass";
+  static_assert(sizeof kLongLine > 70);
+  static const char kLongFormat[] = "the first %d of the names, %s and a few more words";
+  static const char* const kNames[] = {"alpha", "omega"};  // of one length: each covers the other
+  std::array<char, 6> changing{"gamma"};
+  const auto row_of = [](const machine::TextScreen& screen, int row) {
+    std::string line;
+    for (int column = 0; column < machine::kColumns; ++column) line += static_cast<char>(screen.at(column, row).first);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  };
+  LibraryFixture streamed;
+  machine::Machine machine;
+  headless::ScriptDriver driver("");
+  platform::Library direct(machine, driver);
+  machine::TextScreen from_stream;
+  for (int round = 0; round < 8; ++round) {
+    const int number = round % 3;
+    changing[0] = static_cast<char>('a' + round);
+    for (platform::Library* lib : {&streamed.lib, &direct}) {
+      lib->set_color(platform::MODE_PLAIN, static_cast<std::int16_t>(round % 8));
+      lib->locate(0, static_cast<std::int16_t>(round));
+      lib->print(kLongLine);
+      lib->locate(0, 10);
+      lib->print(kLongFormat, number, kNames[round % 2]);
+      lib->locate(0, 20);
+      lib->print(kLongFormat, number, changing.data());
+    }
+    from_stream.write(streamed.take_stream());
+    const std::string first = "the first " + std::to_string(number) + " of the names, ";
+    for (const machine::TextScreen* screen : {&streamed.machine.screen, &machine.screen, &from_stream}) {
+      EXPECT_EQ(row_of(*screen, round), kLongLine) << "round " << round;
+      EXPECT_EQ(row_of(*screen, 10), first + kNames[round % 2] + " and a few more words") << "round " << round;
+      EXPECT_EQ(row_of(*screen, 20), first + changing.data() + " and a few more words") << "round " << round;
+    }
+    ASSERT_TRUE(same_screen(machine.screen, from_stream)) << "round " << round;
+  }
+}
+
 // With nobody taking the stream the operations change the cells without
 // making any bytes; the screen must be the one the stream would have made,
 // also where a text leaves a pair or a sequence open for the next operation.
