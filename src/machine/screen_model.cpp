@@ -11,7 +11,6 @@ namespace zorka::machine {
 namespace {
 constexpr std::uint8_t ESC = 0x1B;
 constexpr int kFunctionRow = kRows - 1;
-constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 // Colour number of each console colour digit (the digit's bit 0 is red,
 // bit 1 green, bit 2 blue; the number's bit 0 is blue, bit 1 red, bit 2 green).
 constexpr std::uint8_t kColorOfDigit[8] = {0, 2, 4, 6, 1, 3, 5, 7};
@@ -212,7 +211,6 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
       }
     }
     Row& row = cells_[cursor_row_];
-    blank_rows_ &= ~(1U << cursor_row_);
     int column = cursor_column_;
     // Overwriting one half of a double-width character blanks the other
     // half; inside the stretch every such half is overwritten anyway, so
@@ -260,6 +258,7 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
       }
       if (lead_before_percent || at == end || column == kColumns || !single_byte(*at)) break;
     }
+    mark_written(cursor_row_, column);
     if (column < kColumns && part_of(row[column]) == Cell::Part::right) row[column] = kBlank;
     changed();
     if (column == kColumns) {
@@ -382,8 +381,8 @@ void ScreenModel::line_feed() {
   const int last = last_row();
   std::copy(cells_.begin() + 1, cells_.begin() + last + 1, cells_.begin());
   cells_[static_cast<std::size_t>(last)].fill(kBlank);
-  const std::uint32_t text_rows = (1U << last) - 1;
-  blank_rows_ = ((blank_rows_ >> 1) & text_rows) | (1U << last) | (blank_rows_ & ~(text_rows | (1U << last)));
+  std::copy(written_.begin() + 1, written_.begin() + last + 1, written_.begin());
+  written_[static_cast<std::size_t>(last)] = 0;
   changed();
 }
 
@@ -391,7 +390,7 @@ void ScreenModel::set_function_row(bool shown) {
   if (shown != function_row_visible_) {
     // Whichever way the row changes hands, it starts out blank.
     cells_[kFunctionRow].fill(kBlank);
-    blank_rows_ |= 1U << kFunctionRow;
+    written_[kFunctionRow] = 0;
     function_row_visible_ = shown;
   }
   if (cursor_row_ > last_row()) cursor_row_ = last_row();
@@ -400,17 +399,21 @@ void ScreenModel::set_function_row(bool shown) {
 
 void ScreenModel::clear_cells(int column, int row) {
   // A double-width character cut in half by the clear loses its other half.
+  // Only the columns that may hold more than blanks are cleared: past its
+  // written columns a row is blank already (so the cell at `column` is no
+  // half of a pair either).
   Row& first = cells_[static_cast<std::size_t>(row)];
-  // Rows known to be blank already are left as they are.
-  if ((blank_rows_ & (1U << row)) == 0) {
+  std::uint8_t& first_written = written_[static_cast<std::size_t>(row)];
+  if (column < first_written) {
     if (column > 0 && part_of(first[column]) == Cell::Part::right) first[column - 1] = kBlank;
-    std::fill(first.begin() + column, first.end(), kBlank);
-    if (column == 0) blank_rows_ |= 1U << row;
+    std::fill(first.begin() + column, first.begin() + first_written, kBlank);
+    first_written = static_cast<std::uint8_t>(column);
   }
   for (int r = row + 1; r < kRows; ++r) {
-    if ((blank_rows_ & (1U << r)) == 0) cells_[static_cast<std::size_t>(r)].fill(kBlank);
+    std::uint8_t& written = written_[static_cast<std::size_t>(r)];
+    std::fill_n(cells_[static_cast<std::size_t>(r)].begin(), written, kBlank);
+    written = 0;
   }
-  blank_rows_ |= kAllRows & ~((2U << row) - 1);
   changed();
 }
 
@@ -439,7 +442,7 @@ void ScreenModel::advance(int width) {
 void ScreenModel::put_single(std::uint8_t byte) {
   erase_at(cursor_column_, cursor_row_);
   cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::single) | byte;
-  blank_rows_ &= ~(1U << cursor_row_);
+  mark_written(cursor_row_, cursor_column_ + 1);
   advance(1);
 }
 
@@ -453,7 +456,7 @@ void ScreenModel::put_pair(std::uint8_t lead, std::uint8_t trail) {
   const Word bytes = lead | Word{trail} << 8;
   cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::left) | bytes;
   cells_[cursor_row_][cursor_column_ + 1] = attribute_bits(attr_) | part_bits(Cell::Part::right) | bytes;
-  blank_rows_ &= ~(1U << cursor_row_);
+  mark_written(cursor_row_, cursor_column_ + 2);
   advance(2);
 }
 

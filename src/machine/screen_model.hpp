@@ -145,8 +145,9 @@ class ScreenModel {
     for (Row& row : blank) row.fill(kBlank);
     return blank;
   }();
-  // Bit r set: row r is known to be all blank, so a clear can pass it by.
-  std::uint32_t blank_rows_ = (1U << kRows) - 1;
+  // For each row, how many of its first columns may hold more than blanks:
+  // every cell from there on is blank, so a clear stops there.
+  std::array<std::uint8_t, kRows> written_{};
   int cursor_column_ = 0;
   int cursor_row_ = 0;
   bool cursor_visible_ = true;
@@ -196,6 +197,11 @@ class ScreenModel {
   void run_numeric_csi(const int* params, int count, char final_byte);
   void apply_sgr(int parameter);
   void changed() { ++generation_; }
+  // Cells [.., end) of `row` were written.
+  void mark_written(int row, int end) {
+    std::uint8_t& written = written_[static_cast<std::size_t>(row)];
+    if (written < end) written = static_cast<std::uint8_t>(end);
+  }
 };
 
 // In the header: the library's memo of print calls writes its runs through
@@ -203,9 +209,9 @@ class ScreenModel {
 inline void ScreenModel::write_plain_run(const Word* cells, int columns) {
   if (columns <= 0) return;
   Row& row = cells_[cursor_row_];
-  blank_rows_ &= ~(1U << cursor_row_);
   const int column = cursor_column_;
   const int end = column + columns;
+  mark_written(cursor_row_, end);
   // As in text_run: only the two ends can cut a double-width character.
   if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
   const Word attr = attribute_bits(attr_);

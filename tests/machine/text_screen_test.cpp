@@ -204,6 +204,38 @@ TEST(TextScreen, ClearScreenAndClearToEnd) {
   EXPECT_EQ(screen.cursor_row(), 0);
 }
 
+// A clear reaches every cell that was written, however it was written:
+// text ending at column 79, a pair, rows moved up by a scroll, the function
+// row given back to the text, then clears from the middle of a row.
+TEST(TextScreen, ClearsReachEveryWrittenCell) {
+  TextScreen screen = game_screen();
+  const std::string pair(std::string_view("あ"_sj));
+  screen.write(locate(5, 22) + "low" + locate(60, 23) + "lowest");
+  // The game's screen has no function row: row 24 is text, and two line
+  // feeds there move rows 22 and 23 up to 20 and 21.
+  screen.write(locate(0, 24) + "\n\n");
+  screen.write(locate(70, 3) + "1234567890" + "Z");  // the Z wraps onto row 4
+  screen.write(locate(78, 5) + pair);
+  // Row 24 taken by the function row and given back: blank, then written.
+  screen.write(locate(40, 24) + "bottom");
+  screen.write(std::string(kShowFunctionRow) + std::string(kHideFunctionRow));
+  screen.write(locate(40, 24) + "again");
+  EXPECT_EQ(screen.row_text(3), std::string(70, ' ') + "1234567890");
+  EXPECT_EQ(screen.row_text(4), "Z");
+  EXPECT_EQ(screen.row_text(5), std::string(78, ' ') + "あ");
+  EXPECT_EQ(screen.row_text(20), "     low");
+  EXPECT_EQ(screen.row_text(21), std::string(60, ' ') + "lowest");
+  EXPECT_EQ(screen.row_text(24), std::string(40, ' ') + "again");
+  screen.write(locate(72, 3) + "\x1b[0J");
+  EXPECT_EQ(screen.row_text(3), std::string(70, ' ') + "12");
+  for (int r = 4; r < kRows; ++r) EXPECT_EQ(screen.row_text(r), "") << "row " << r;
+  screen.write(locate(75, 3) + "xyz" + locate(0, 3) + "\x1b[0J");
+  EXPECT_EQ(screen.row_text(3), "");
+  screen.write(locate(79, 0) + "q" + "\x1b*");
+  EXPECT_EQ(screen.text(), std::string(kRows, '\n'));
+  EXPECT_TRUE(consistent(screen));
+}
+
 TEST(TextScreen, ClearingOrOverwritingHalfACharacterBlanksTheOtherHalf) {
   TextScreen screen = game_screen();
   // Through a view: clang 14 crashes on a std::string made straight from the literal.
