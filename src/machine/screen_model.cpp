@@ -406,12 +406,12 @@ void ScreenModel::clear_cells(int column, int row) {
   std::uint8_t& first_written = written_[static_cast<std::size_t>(row)];
   if (column < first_written) {
     if (column > 0 && part_of(first[column]) == Cell::Part::right) first[column - 1] = kBlank;
-    std::fill(first.begin() + column, first.begin() + first_written, kBlank);
+    blank_cells(first.data() + column, first_written - column);
     first_written = static_cast<std::uint8_t>(column);
   }
   for (int r = row + 1; r < kRows; ++r) {
     std::uint8_t& written = written_[static_cast<std::size_t>(r)];
-    std::fill_n(cells_[static_cast<std::size_t>(r)].begin(), written, kBlank);
+    blank_cells(cells_[static_cast<std::size_t>(r)].data(), written);
     written = 0;
   }
   changed();

@@ -197,6 +197,16 @@ class ScreenModel {
   void run_numeric_csi(const int* params, int count, char final_byte);
   void apply_sgr(int parameter);
   void changed() { ++generation_; }
+  // Blanks `count` cells from `to` on, copied from a blank row: the C
+  // library's copy moves more bytes a turn than a loop that stores a word.
+  static void blank_cells(Word* to, int count) {
+    static constexpr Row kBlankRow = [] {
+      Row row{};
+      row.fill(kBlank);
+      return row;
+    }();
+    std::memcpy(to, kBlankRow.data(), sizeof(Word) * static_cast<std::size_t>(count));
+  }
   // Cells [.., end) of `row` were written.
   void mark_written(int row, int end) {
     std::uint8_t& written = written_[static_cast<std::size_t>(row)];

@@ -67,8 +67,12 @@ class Library {
   // printf-style output of a Shift-JIS format with %d, %Nd, %s, %c and %%.
   template <class... Args>
   void print(std::string_view format, const Args&... args) {
-    const PrintArg list[] = {PrintArg(args)..., PrintArg(0)};
-    print_list(format, list, sizeof...(Args));
+    if constexpr (sizeof...(Args) == 0) {
+      print_list(format, nullptr, 0);
+    } else {
+      const PrintArg list[] = {PrintArg(args)...};
+      print_list(format, list, sizeof...(Args));
+    }
   }
   // puts-style: the text and a newline.
   void put_line(std::string_view text);

@@ -16,8 +16,9 @@ class PrintArg {
   [[nodiscard]] std::string_view text() const { return text_; }
 
  private:
-  int number_ = 0;
+  // The view first: the argument fills 24 bytes, not 32.
   std::string_view text_;
+  int number_ = 0;
   bool is_text_ = false;
 };
 

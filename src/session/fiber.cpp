@@ -44,7 +44,12 @@ void finish_switch([[maybe_unused]] void* fake_stack, [[maybe_unused]] const voi
 #endif
 }
 
-std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+// Asked once: every switch needs it, and the system call's wrapper costs
+// more than the switch.
+std::size_t page_size() {
+  static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
 
 // Stacks are kept for the next fiber of the same size: a bot starts a game
 // every hundred steps or so, and a fresh mapping costs system calls and page
