@@ -98,13 +98,24 @@ void StepPool::publish(const std::function<void(std::size_t)>& task, bool caller
 void StepPool::finish(std::uint64_t batch, std::chrono::nanoseconds late) {
   const auto late_at = std::chrono::steady_clock::now() + late;
   bool taken_over = false;
-  for (std::size_t i = 0; i < tasks_; ++i) {
-    for (int spins = 0; slots_[i].done.load(std::memory_order_acquire) != batch; ++spins) {
-      relax();
-      if (!taken_over && (spins & 63) == 63 && std::chrono::steady_clock::now() > late_at) {
-        take_tasks(batch, i, tasks_);
-        taken_over = true;
+  // Each look goes over every slot not yet seen done: the slots are lines
+  // that other cores wrote, and looking at them one after another, each only
+  // once the one before is done, would wait for their transfers in turn.
+  std::size_t first = 0;  // the slots before it are done
+  for (int spins = 0;; ++spins) {
+    bool all_done = true;
+    for (std::size_t i = first; i < tasks_; ++i) {
+      if (slots_[i].done.load(std::memory_order_acquire) == batch) {
+        if (all_done) first = i + 1;
+      } else {
+        all_done = false;
       }
+    }
+    if (all_done) return;
+    relax();
+    if (!taken_over && (spins & 63) == 63 && std::chrono::steady_clock::now() > late_at) {
+      take_tasks(batch, first, tasks_);
+      taken_over = true;
     }
   }
 }
