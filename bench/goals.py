@@ -138,6 +138,16 @@ def vector_vs_env_many_keys(f: Figures):
                     f"{cores:.0f} cores)")
 
 
+def vector_many_keys_vs_env(f: Figures):
+    # K keys a game a call, against one Env stepped as Gymnasium steps it,
+    # one key a call.
+    k, to_one_key = f.figure("keys_per_call"), f.figure("vector_env_15_k_to_one_key_env")
+    vector, single = f.figure("vector_env_15_k_steps_per_s"), f.figure("env_steps_per_s")
+    return at_least(to_one_key, 10.0,
+                    f"{to_one_key:.1f}x ({vector:,.0f} steps/s at {k:.0f} keys a game a call against "
+                    f"{single:,.0f} at 1 key a call)")
+
+
 GOALS = [
     Goal("The long won game in process, against its logic alone", "at most 3x", game_vs_logic),
     Goal("The whole process with --stream, against the Python model", "at least 50x", stream_process),
@@ -151,6 +161,7 @@ GOALS = [
          named_at_least("env_steps_per_s", 3e5, "steps/s")),
     Goal("VectorEnv(15) against one Env, 1 key a call", "at least 10x", vector_vs_env),
     Goal("VectorEnv(15) against one Env, K keys a call", "at least 10x", vector_vs_env_many_keys),
+    Goal("VectorEnv(15) at K keys a call, against one Env at 1", "at least 10x", vector_many_keys_vs_env),
 ]
 
 

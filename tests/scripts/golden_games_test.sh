@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regression games: two whole recorded games with a checkpoint at every key,
-# one won and one lost, replayed headless. Each must still end in its own
+# Regression games: whole recorded games with a checkpoint at every key, one
+# won and one lost in the first format and the won one in the second,
+# replayed headless. Each must still end in its own
 # ending and the farewell with every checkpoint agreeing (exit 0), and a
 # copy with one checkpoint changed must be caught (exit 4).
 # Usage: bash golden_games_test.sh path/to/zorka
@@ -16,6 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 games=(
   "won_game.zrec|あなたはついに出口にたどりつきました。"
   "death_game.zrec|あなたは、出口にたどりつく前に力つきて死にました。"
+  "won_game_v2.zrec|あなたはついに出口にたどりつきました。"
 )
 for game in "${games[@]}"; do
   file=$data/${game%%|*} ending=${game#*|}

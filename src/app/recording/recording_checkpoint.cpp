@@ -1,7 +1,9 @@
 #include "app/recording/recording_checkpoint.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zorka::app {
 namespace {
@@ -132,11 +134,30 @@ void add_numbers(WordHash& hash, const std::array<std::int16_t, N>& numbers) {
   }
 }
 
-// Eight bytes from `at` as one word, the first the lowest.
+// Eight bytes from `at` as one word, the first the lowest: on a
+// little-endian machine, the bytes as they lie, read at once.
 std::uint64_t byte_word(const std::uint8_t* at) {
-  std::uint64_t w = 0;
-  for (int k = 7; k >= 0; --k) w = w << 8 | at[k];
-  return w;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  } else {
+    std::uint64_t w = 0;
+    for (int k = 7; k >= 0; --k) w = w << 8 | at[k];
+    return w;
+  }
+}
+
+// Two 32-bit cells from `at` as one word, the first the lower half (read at
+// once on a little-endian machine, as byte_word).
+std::uint64_t cell_pair(const std::uint32_t* at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  } else {
+    return std::uint64_t{at[0]} | std::uint64_t{at[1]} << 32;
+  }
 }
 
 std::uint64_t game_hash(const Game& game) {
@@ -152,11 +173,9 @@ std::uint64_t game_hash(const Game& game) {
   // words padded with zeros.
   constexpr std::size_t kCells = sizeof(Dungeon);
   static_assert(sizeof(Dungeon) == std::size_t{MAP_SIZE} * MAP_SIZE);
+  static_assert(sizeof(game.dungeon[0]) == MAP_SIZE, "the columns lie one after another");
   std::array<std::uint8_t, (kCells + 31) / 32 * 32> cells{};
-  std::size_t at = 0;
-  for (const auto& column : game.dungeon) {
-    for (const std::uint8_t cell : column) cells[at++] = cell;
-  }
+  std::memcpy(cells.data(), &game.dungeon, kCells);
   for (std::size_t k = 0; k < cells.size(); k += 32) {
     hash.words(byte_word(&cells[k]), byte_word(&cells[k + 8]), byte_word(&cells[k + 16]), byte_word(&cells[k + 24]));
   }
@@ -166,13 +185,11 @@ std::uint64_t game_hash(const Game& game) {
 std::uint64_t screen_hash(const machine::TextScreen& screen) {
   WordHash hash;
   // The cells as the screen stores them, two to a word.
-  const auto pair = [](const auto& row, std::size_t c) {
-    return std::uint64_t{row[c]} | std::uint64_t{row[c + 1]} << 32;
-  };
   for (const auto& row : screen.cells().cell_words()) {
     static_assert(kColumns % 8 == 0);
     for (std::size_t c = 0; c < row.size(); c += 8) {
-      hash.words(pair(row, c), pair(row, c + 2), pair(row, c + 4), pair(row, c + 6));
+      const std::uint32_t* at = &row[c];
+      hash.words(cell_pair(at), cell_pair(at + 2), cell_pair(at + 4), cell_pair(at + 6));
     }
   }
   hash.words(static_cast<std::uint64_t>(screen.cursor_column()), static_cast<std::uint64_t>(screen.cursor_row()),
