@@ -224,6 +224,16 @@ TEST(Console, PrintConvertsAsPrintfDoes) {
   return ::testing::AssertionSuccess();
 }
 
+// The same operations go to a library whose stream is taken and to one
+// whose stream is not; the stream's screen is made from the bytes taken.
+struct StreamedAndDirect {
+  LibraryFixture streamed;
+  machine::Machine machine;
+  headless::ScriptDriver driver{""};
+  platform::Library direct{machine, driver};
+  machine::TextScreen from_stream;
+};
+
 // Calls on the program's own constant texts are kept without their bytes,
 // whatever their length (a battle's line of commands is longer than the
 // bytes a key holds). Again and again, in other colours, with numbers and
@@ -240,11 +250,8 @@ TEST(Console, ConstantFormatsOfAnyLengthAreWrittenAsTheCallsSay) {
     for (int column = 0; column < machine::kColumns; ++column) line += static_cast<char>(screen.at(column, row).first);
     return line.substr(0, line.find_last_not_of(' ') + 1);
   };
-  LibraryFixture streamed;
-  machine::Machine machine;
-  headless::ScriptDriver driver("");
-  platform::Library direct(machine, driver);
-  machine::TextScreen from_stream;
+  StreamedAndDirect both;
+  auto& [streamed, machine, driver, direct, from_stream] = both;
   for (int round = 0; round < 8; ++round) {
     const int number = round % 3;
     changing[0] = static_cast<char>('a' + round);
@@ -491,11 +498,8 @@ TEST(Console, RepeatedPrintsGiveTheScreenTheirStreamMakesAfterEveryOperation) {
     refill_format();
     refill_text();
 
-    LibraryFixture streamed;
-    machine::Machine machine;
-    headless::ScriptDriver driver("");
-    platform::Library direct(machine, driver);
-    machine::TextScreen from_stream;
+    StreamedAndDirect both;
+    auto& [streamed, machine, driver, direct, from_stream] = both;
     for (int step = 0; step < 80; ++step) {
       std::function<void(platform::Library&)> operation;
       std::optional<std::string> expected;  // a print's stream

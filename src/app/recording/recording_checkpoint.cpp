@@ -137,24 +137,22 @@ void add_numbers(WordHash& hash, const std::array<std::int16_t, N>& numbers) {
 // Eight bytes from `at` as one word, the first the lowest: on a
 // little-endian machine, the bytes as they lie, read at once.
 std::uint64_t byte_word(const std::uint8_t* at) {
+  std::uint64_t w = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t w = 0;
     std::memcpy(&w, at, sizeof w);
-    return w;
   } else {
-    std::uint64_t w = 0;
     for (int k = 7; k >= 0; --k) w = w << 8 | at[k];
-    return w;
   }
+  return w;
 }
 
-// Two 32-bit cells from `at` as one word, the first the lower half (read at
-// once on a little-endian machine, as byte_word).
+// Two 32-bit cells from `at` as one word, the first the lower half: on a
+// little-endian machine, their eight bytes as byte_word reads them.
 std::uint64_t cell_pair(const std::uint32_t* at) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, at, sizeof w);
-    return w;
+    std::array<std::uint8_t, 8> bytes{};
+    std::memcpy(bytes.data(), at, bytes.size());
+    return byte_word(bytes.data());
   } else {
     return std::uint64_t{at[0]} | std::uint64_t{at[1]} << 32;
   }
