@@ -209,7 +209,8 @@ TEST(TextScreen, ClearScreenAndClearToEnd) {
 // row given back to the text, then clears from the middle of a row.
 TEST(TextScreen, ClearsReachEveryWrittenCell) {
   TextScreen screen = game_screen();
-  const std::string pair(std::string_view("あ"_sj));
+  const std::string_view pair_sjis = "あ"_sj;  // through a view, as in the next test: clang 14 crashes otherwise
+  const std::string pair(pair_sjis);
   screen.write(locate(5, 22) + "low" + locate(60, 23) + "lowest");
   // The game's screen has no function row: row 24 is text, and two line
   // feeds there move rows 22 and 23 up to 20 and 21.
