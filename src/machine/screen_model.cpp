@@ -216,7 +216,7 @@ const std::uint8_t* ScreenModel::text_run(const std::uint8_t* at, const std::uin
     // half; inside the stretch every such half is overwritten anyway, so
     // only its two ends need looking at.
     if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
-    const Word attr = attribute_bits(attr_);
+    const Word attr = attr_bits_;
     const Word single = attr | part_bits(Cell::Part::single);
     const Word left = attr | part_bits(Cell::Part::left);
     const Word right = attr | part_bits(Cell::Part::right);
@@ -287,7 +287,7 @@ const std::uint8_t* ScreenModel::escape_run(const std::uint8_t* at, const std::u
            std::memcmp(next, kPollColor.data(), kPollColor.size()) == 0) {
       next += kPollColor.size();
     }
-    attr_ = Attribute{};
+    set_attr(Attribute{});
     return next;
   }
   if (left >= 5 && at[2] == '>' && (at[4] == 'h' || at[4] == 'l') && (at[3] == '5' || at[3] == '1')) {
@@ -365,7 +365,7 @@ void ScreenModel::skip_to_clear(std::string_view bytes) {
       function_row_visible_ = shown;
     }
   }
-  attr_ = attribute_after(rest, attr_);
+  set_attr(attribute_after(rest, attr_));
   clear_cells(0, 0);
   cursor_column_ = 0;
   cursor_row_ = 0;
@@ -441,7 +441,7 @@ void ScreenModel::advance(int width) {
 
 void ScreenModel::put_single(std::uint8_t byte) {
   erase_at(cursor_column_, cursor_row_);
-  cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::single) | byte;
+  cells_[cursor_row_][cursor_column_] = attr_bits_ | part_bits(Cell::Part::single) | byte;
   mark_written(cursor_row_, cursor_column_ + 1);
   advance(1);
 }
@@ -454,8 +454,8 @@ void ScreenModel::put_pair(std::uint8_t lead, std::uint8_t trail) {
   erase_at(cursor_column_, cursor_row_);
   erase_at(cursor_column_ + 1, cursor_row_);
   const Word bytes = lead | Word{trail} << 8;
-  cells_[cursor_row_][cursor_column_] = attribute_bits(attr_) | part_bits(Cell::Part::left) | bytes;
-  cells_[cursor_row_][cursor_column_ + 1] = attribute_bits(attr_) | part_bits(Cell::Part::right) | bytes;
+  cells_[cursor_row_][cursor_column_] = attr_bits_ | part_bits(Cell::Part::left) | bytes;
+  cells_[cursor_row_][cursor_column_ + 1] = attr_bits_ | part_bits(Cell::Part::right) | bytes;
   mark_written(cursor_row_, cursor_column_ + 2);
   advance(2);
 }
@@ -583,6 +583,7 @@ void ScreenModel::apply_sgr(int p) {
     attr_.color = kColorOfDigit[p - 40];
     attr_.mode = Mode::reverse;
   }
+  set_attr(attr_);
 }
 
 }  // namespace zorka::machine

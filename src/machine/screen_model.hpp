@@ -94,7 +94,7 @@ class ScreenModel {
   // or pair left open, the sequence's bytes must be parsed instead.
   [[nodiscard]] bool idle() const { return pending_ == Pending::none; }
   void locate(int column, int row) { move_cursor(std::min(column, kColumns - 1), std::min(row, last_row())); }
-  void set_attribute(Attribute attr) { attr_ = attr; }
+  void set_attribute(Attribute attr) { set_attr(attr); }
   void show_cursor(bool shown) {
     if (cursor_visible_ != shown) changed();
     cursor_visible_ = shown;
@@ -153,6 +153,9 @@ class ScreenModel {
   bool cursor_visible_ = true;
   bool function_row_visible_ = true;
   Attribute attr_{};
+  // attr_ as the bits of a cell, ready for every write: set_attr() keeps
+  // the two together.
+  packed_cell::Word attr_bits_ = packed_cell::attribute_bits(Attribute{});
   std::uint64_t bells_ = 0;
   std::uint64_t generation_ = 0;
   // An unfinished escape sequence or double-byte character, kept across runs.
@@ -197,6 +200,10 @@ class ScreenModel {
   void run_numeric_csi(const int* params, int count, char final_byte);
   void apply_sgr(int parameter);
   void changed() { ++generation_; }
+  void set_attr(Attribute attr) {
+    attr_ = attr;
+    attr_bits_ = attribute_bits(attr);
+  }
   // Blanks `count` cells from `to` on, copied from a blank row: the C
   // library's copy moves more bytes a turn than a loop that stores a word.
   static void blank_cells(Word* to, int count) {
@@ -224,7 +231,7 @@ inline void ScreenModel::write_plain_run(const Word* cells, int columns) {
   mark_written(cursor_row_, end);
   // As in text_run: only the two ends can cut a double-width character.
   if (column > 0 && part_of(row[column]) == Cell::Part::right) row[column - 1] = kBlank;
-  const Word attr = attribute_bits(attr_);
+  const Word attr = attr_bits_;
   Word* const to = row.data() + column;
   if (columns >= 4) {
     // Four cells at a time, the last four overlapping the ones before them
