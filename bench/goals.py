@@ -113,6 +113,15 @@ def session_walk(f: Figures):
     return at_least(looking, 2e6, f"{looking:,.0f} steps/s with the screen read each step, {alone:,.0f} without")
 
 
+def ceiling_text(f: Figures, name: str) -> str:
+    # What a vector that waits for all its games could reach at best: older
+    # figure files have no ceiling, and the line does without it.
+    try:
+        return f"; at most {f.figure(name):.1f}x were the call and hand-over free"
+    except Missing:
+        return ""
+
+
 def vector_vs_env(f: Figures):
     # One key a game a call, against one Env at one key a call; both measured
     # in turns: the ratio is the median of the rounds' ratios.
@@ -122,7 +131,8 @@ def vector_vs_env(f: Figures):
     cores, load = f.figure("cores"), f.figure("load_average")
     return at_least(ratio, 10.0,
                     f"{ratio:.1f}x with {threads:.0f} threads ({vector:,.0f} against {single:,.0f} steps/s; best "
-                    f"{best:.1f}x with {best_threads:.0f}; {cores:.0f} cores, load average {load:.1f})")
+                    f"{best:.1f}x with {best_threads:.0f}; {cores:.0f} cores, load average {load:.1f}"
+                    f"{ceiling_text(f, 'vector_env_15_ceiling')})")
 
 
 def vector_vs_env_many_keys(f: Figures):
@@ -135,7 +145,7 @@ def vector_vs_env_many_keys(f: Figures):
     return at_least(ratio, 10.0,
                     f"{ratio:.1f}x at {k:.0f} keys a call ({vector:,.0f} against {single:,.0f} steps/s; best "
                     f"{best:.1f}x with {best_threads:.0f} threads; {to_one_key:.1f}x one Env at 1 key; "
-                    f"{cores:.0f} cores)")
+                    f"{cores:.0f} cores{ceiling_text(f, 'vector_env_15_k_ceiling')})")
 
 
 def vector_many_keys_vs_env(f: Figures):

@@ -53,6 +53,40 @@ def one_env(seconds, k=1):
     return steps / (time.perf_counter() - start)
 
 
+def call_times(seconds, k=1):
+    """How long each call of one Env takes, a reset (which a vector makes as
+    one game's part of a batch) included: in seconds, as an array."""
+    env = zorka.Env(seed=0)
+    env.reset()
+    rng = np.random.default_rng(2)
+    actions = rng.choice(KEYS, size=4096).tolist() if k == 1 else list(rng.choice(KEYS, size=(4096, k)))
+    step, clock = env.step, time.perf_counter
+    times = []
+    start = clock()
+    while clock() - start < seconds:
+        for action in actions:
+            before = clock()
+            terminated = step(action)[2]
+            times.append(clock() - before)
+            if terminated:
+                before = clock()
+                env.reset()
+                times.append(clock() - before)
+    return np.array(times)
+
+
+def synchronous_ceiling(times, games=GAMES, draws=20000):
+    """The most a vector of `games` games can make, as a multiple of one Env,
+    when every game's part of a batch costs what one Env's call costs (drawn
+    at random from `times`) and the batch lasts as long as its slowest part:
+    the vector's Python call and its hand-over to the threads taken as free,
+    and no core slower for the others' work. A vector step waits for all its
+    games, so no pool of threads beats this."""
+    rng = np.random.default_rng(3)
+    slowest = rng.choice(times, size=(draws, games)).max(axis=1).mean()
+    return games * times.mean() / slowest
+
+
 def vector_actions(n, k):
     rng = np.random.default_rng(1)
     return list(rng.choice(KEYS, size=(1024, n) if k == 1 else (1024, n, k)))
@@ -63,14 +97,16 @@ def vector_env(n, seconds, threads=None, k=1):
     env.reset()
     actions = vector_actions(n, k)
     step = env.step
-    steps = 0
+    # The keys the games used (a game that ended uses none of its next
+    # call's keys, which restarts it), counted by the vector: summing
+    # info["keys"] here after each call would cost more than a one-key step
+    # of the 15 games, and charge the loop's bookkeeping to the vector.
+    used = env.keys_used
     start = time.perf_counter()
     while time.perf_counter() - start < seconds:
         for row in actions:
-            # Every game uses all its keys but one that ends its game (the
-            # next call restarts it and uses none): counted as given.
-            steps += int(step(row)[4]["keys"].sum())
-    return steps / (time.perf_counter() - start)
+            step(row)
+    return (env.keys_used - used) / (time.perf_counter() - start)
 
 
 def policy(cells):
@@ -89,20 +125,19 @@ def vector_with_policy(n, seconds, asynchronous, k=K):
     obs, _ = env.reset()
     actions = vector_actions(n, k)
     seen = obs["cells"].copy()
-    steps = 0
+    used = env.keys_used
     start = time.perf_counter()
     while time.perf_counter() - start < seconds:
         for row in actions:
             if asynchronous:
                 env.step_async(row)
                 policy(seen)
-                obs, _, _, _, info = env.step_wait()
+                obs = env.step_wait()[0]
             else:
-                obs, _, _, _, info = env.step(row)
+                obs = env.step(row)[0]
                 policy(seen)
             seen = obs["cells"].copy()
-            steps += int(info["keys"].sum())
-    return steps / (time.perf_counter() - start)
+    return (env.keys_used - used) / (time.perf_counter() - start)
 
 
 def in_turns(rounds, *measures):
@@ -152,6 +187,8 @@ def main():
     }
     names = list(measures)
     medians, ratios = in_turns(7, *measures.values())
+    ceiling = synchronous_ceiling(call_times(seconds / 2))
+    ceiling_k = synchronous_ceiling(call_times(seconds / 2, K))
     rate = dict(zip(names, medians))
     to_env = dict(zip(names, ratios))  # each against one Env stepped a key a call, round by round
     # Against one Env stepped K keys a call, like for like: the ratio of the
@@ -165,6 +202,8 @@ def main():
     print(f"python VectorEnv({GAMES}), 1 key a game a call, {default_threads} threads:")
     print(f"                                  {rate['vector']:12,.0f} steps/s   {to_env['vector']:.1f} x one Env at 1 key "
           f"(goal >= 10 x on 15 cores)")
+    print(f"  at most {ceiling:.1f} x, were the call and the hand-over free: the slowest of {GAMES} Env calls "
+          f"drawn at random, against their mean")
     best = max(["vector"] + [f"vector_t{n}" for n in thread_counts], key=lambda m: to_env[m])
     for n in thread_counts:
         m = f"vector_t{n}"
@@ -172,6 +211,7 @@ def main():
     print(f"python VectorEnv({GAMES}), {K} keys a game a call, {default_threads} threads:")
     print(f"                                  {rate['vector_k']:12,.0f} steps/s   {to_env_k['vector_k']:.1f} x one Env at "
           f"{K} keys (like for like), {to_env['vector_k']:.1f} x one Env at 1 key")
+    print(f"  at most {ceiling_k:.1f} x one Env at {K} keys, were the call and the hand-over free")
     best_k = max(["vector_k"] + [f"vector_k_t{n}" for n in thread_counts], key=lambda m: to_env_k[m])
     for n in thread_counts:
         m = f"vector_k_t{n}"
@@ -196,6 +236,7 @@ def main():
                        "vector_env_15_k_to_one_key_env": to_env["vector_k"],
                        "vector_env_15_k_best_ratio": to_env_k[best_k],
                        "vector_env_15_k_best_threads": threads_of(best_k),
+                       "vector_env_15_ceiling": ceiling, "vector_env_15_k_ceiling": ceiling_k,
                        "vector_env_15_policy_sync_steps_per_s": rate["policy_sync"],
                        "vector_env_15_policy_async_steps_per_s": rate["policy_async"],
                        "load_average": load, "cores": cores, "core_list": core_list(affinity)}, f)

@@ -46,6 +46,7 @@ void StepPool::take_tasks(std::uint64_t batch, std::size_t first, std::size_t la
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failure_mutex_);
       if (!failure_) failure_ = std::current_exception();
+      failed_.store(true, std::memory_order_relaxed);
     }
     slot.done.store(batch, std::memory_order_release);
   }
@@ -121,10 +122,14 @@ void StepPool::finish(std::uint64_t batch, std::chrono::nanoseconds late) {
 }
 
 void StepPool::rethrow() {
+  // Read after the batch's tasks were all seen done (acquire), so a failure
+  // of this batch is seen here; the lock is taken only then.
+  if (!failed_.load(std::memory_order_relaxed)) return;
   std::exception_ptr failure;
   {
     const std::lock_guard<std::mutex> lock(failure_mutex_);
     failure = std::exchange(failure_, nullptr);
+    failed_.store(false, std::memory_order_relaxed);
   }
   if (failure) std::rethrow_exception(failure);
 }

@@ -80,6 +80,7 @@ class StepPool {
   std::atomic<bool> caller_away_{false};  // of the current batch
   std::mutex failure_mutex_;
   std::exception_ptr failure_;
+  std::atomic<bool> failed_{false};  // failure_ is set: looked at after every batch without the lock
 };
 
 }  // namespace zorka::python

@@ -503,6 +503,7 @@ class VectorEnv {
   py::bytes keys_taken(std::size_t i) const { return py::bytes(at(i).session.keys_taken()); }
   [[nodiscard]] std::size_t threads() const { return pool_.threads(); }
   [[nodiscard]] bool pending() const { return pending_; }
+  [[nodiscard]] std::uint64_t keys_used() const { return keys_used_; }
 
   std::size_t n_;
 
@@ -645,6 +646,7 @@ class VectorEnv {
       out.outcome[i] = g.outcome;
       out.wait[i] = g.wait;
       out.keys[i] = g.keys;
+      keys_used_ += g.keys;
     }
   }
 
@@ -658,6 +660,10 @@ class VectorEnv {
   std::vector<std::uint8_t> keys_;  // k_ a game, game by game
   std::size_t k_ = 1;
   bool pending_ = false;
+  // Keys the games used since the VectorEnv was made, all games together:
+  // a count of steps read once, where summing info["keys"] after every call
+  // would cost the caller more than a one-key step of the games.
+  std::uint64_t keys_used_ = 0;
   std::shared_ptr<Stacked> out_;
   std::function<void(std::size_t)> start_task_ = [this](std::size_t i) { start(i); };
   std::function<void(std::size_t)> step_task_ = [this](std::size_t i) { step_one(i); };
@@ -703,6 +709,7 @@ PYBIND11_MODULE(_zorka, m) {
       .def("step_async", &VectorEnv::step_async, py::arg("actions"))
       .def("step_wait", &VectorEnv::step_wait)
       .def_property_readonly("pending", &VectorEnv::pending)
+      .def_property_readonly("keys_used", &VectorEnv::keys_used)
       .def("summary", &VectorEnv::summary, py::arg("i"))
       .def("render", &VectorEnv::screen_text, py::arg("i"))
       .def("keys_taken", &VectorEnv::keys_taken, py::arg("i"))

@@ -312,6 +312,7 @@ def test_a_vector_step_of_many_keys_equals_single_games_stepped_key_by_key(async
     for i, env in enumerate(singles):
         assert np.array_equal(env.reset(seed=60 + i)[0]["cells"], obs["cells"][i])
     restarting, ends = [False] * games, {"terminated": 0, "truncated": 0}
+    used = 0  # keys the games used, as the vector also counts them
     opening = np.array([[zorka.action(k) for k in "445 \r\r"]] * games)
     for n, k in enumerate([6] + [1, 7, 64, 3, 200, 33] * 12):
         chunk = opening if n == 0 else rng.integers(0, len(zorka.KEYS), size=(games, k))
@@ -323,6 +324,8 @@ def test_a_vector_step_of_many_keys_equals_single_games_stepped_key_by_key(async
             results = vector.step_wait()
         else:
             results = vector.step(actions)
+        used += int(results[4]["keys"].sum())
+        assert vector.keys_used == used, f"call {n}"
         want = single_reference(singles, vector, games, chunk, restarting)
         for i in range(games):
             got = vector_results(*results, i)
