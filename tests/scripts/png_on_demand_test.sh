@@ -8,8 +8,12 @@ set -uo pipefail
 zorka=${1:?usage: png_on_demand_test.sh path/to/zorka}
 source "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
-# The loader's report of the libraries it loads is glibc's (LD_DEBUG).
-if ! command -v readelf >/dev/null || ! readelf -h "$zorka" >/dev/null 2>&1 || ! ldd --version 2>&1 | grep -qi 'glibc\|gnu libc'; then
+# The loader's report of the libraries it loads is glibc's (LD_DEBUG). Its
+# version is read whole before it is looked at: grep -q stops at the first
+# match, and under pipefail the SIGPIPE that ldd may then get would make the
+# test skip itself on a machine where it can run.
+loader=$(ldd --version 2>&1 || true)
+if ! command -v readelf >/dev/null || ! readelf -h "$zorka" >/dev/null 2>&1 || ! grep -qi 'glibc\|gnu libc' <<<"$loader"; then
   echo "skipped: needs an ELF binary, readelf and glibc's loader"
   exit 77
 fi
